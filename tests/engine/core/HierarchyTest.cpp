@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+using namespace engine;
+
+namespace {
+
+struct IShape {
+    virtual ~IShape() = default;
+    virtual int Sides() const = 0;
+};
+class Square : public Component, public IShape {
+public:
+    int Sides() const override { return 4; }
+};
+class Marker : public Component {};
+
+class HierarchyTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Reset(); }
+    void TearDown() override { Engine::Reset(); }
+};
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(HierarchyTest, ChildrenFollowParentAndSetParentKeepsWorldOrLocal) {
+    auto parent = Object::Create("P").transform();
+    parent.SetPosition({2, 1, 0});
+    parent.SetLocalEulerAngles({0, 0, 90});
+    parent.SetLocalScale({-1, 1, 1});
+    auto child = Object::Create("C").transform();
+    child.SetPosition({3, 1, -2});
+
+    ASSERT_TRUE(child.SetParent(parent, true));
+    ExpectNear(child.Position(), {3, 1, -2});
+    ExpectNear(parent.InverseTransformPoint(child.Position()), child.LocalPosition());
+
+    parent.SetPosition({0, 0, 0});
+    ExpectNear(child.Position(), parent.TransformPoint(child.LocalPosition()));
+
+    auto other = Object::Create("O").transform();
+    other.SetPosition({10, 0, 0});
+    Vector3 local = child.LocalPosition();
+    child.SetParent(other, false);
+    ExpectNear(child.LocalPosition(), local);
+    ExpectNear(child.Position(), Vector3{10, 0, 0} + local);
+}
+
+TEST_F(HierarchyTest, ParentCyclesAreRefusedAndLogged) {
+    LogCapture log;
+    auto a = Object::Create("A").transform();
+    auto b = Object::Create("B", a).transform();
+    auto c = Object::Create("C", b).transform();
+    EXPECT_FALSE(a.SetParent(c));
+    EXPECT_FALSE(a.SetParent(a));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_EQ(c.HierarchyPath(), "/A/B/C");
+    EXPECT_EQ(a.Find("B/C"), c);
+    EXPECT_FALSE(a.Find("B/X"));
+}
+
+TEST_F(HierarchyTest, SiblingOrderAndEulerRoundTrip) {
+    auto root = Object::Create("R").transform();
+    auto x = Object::Create("x", root).transform();
+    auto y = Object::Create("y", root).transform();
+    auto z = Object::Create("z", root).transform();
+    z.SetSiblingIndex(0);
+    EXPECT_EQ(root.GetChild(0), z);
+    EXPECT_EQ(root.GetChild(1), x);
+    EXPECT_EQ(y.SiblingIndex(), 2);
+
+    for (float deg : {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 359.0f}) {
+        x.SetLocalEulerAngles({0, 0, deg});
+        EXPECT_NEAR(x.LocalEulerAngles().z, deg, 1e-3f) << deg;
+    }
+}
+
+TEST_F(HierarchyTest, LookupsByInterfaceActiveOnlyAndInParents) {
+    auto root = Object::Create("R");
+    auto mid = Object::Create("M", root.transform());
+    auto leaf = Object::Create("L", mid.transform());
+    leaf.AddComponent<Square>();
+    mid.SetActive(false);
+    EXPECT_FALSE(root.GetComponentInChildren<IShape>());
+    auto shape = root.GetComponentInChildren<IShape>(true);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->Sides(), 4);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    EXPECT_TRUE(leaf.ActiveSelf());
+
+    root.AddComponent<Marker>();
+    EXPECT_TRUE(leaf.GetComponentInParent<Marker>(true));
+    mid.SetActive(true);
+    EXPECT_TRUE(leaf.GetComponentInParent<Marker>());
+    EXPECT_EQ(Object::FindAll<IShape>().size(), 1u);
+    EXPECT_EQ(Object::Find("L"), leaf);
+    mid.SetActive(false);
+    EXPECT_FALSE(Object::Find("L"));
+}
+
+TEST_F(HierarchyTest, DeadHandleUseIsLoud) {
+    LogCapture log;
+    auto o = Object::Create("a");
+    auto m = o.AddComponent<Marker>();
+    Object::Destroy(o);
+    Engine::Frame();
+    EXPECT_FALSE(m);
+    EXPECT_ANY_THROW(m->Enabled());
+    EXPECT_ANY_THROW(o.SetActive(true));
+    EXPECT_GE(log.Count(LogLevel::Exception), 2);
+}
+
+}  // namespace
