@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputScript.h"
 #include "engine/core/Random.h"
 
 using namespace engine;
@@ -71,4 +72,31 @@ TEST(RandomTest, IntUpperBoundExclusiveFloatBothInclusive) {
     int a = Random::Range(0, 1000);
     Random::Seed(7);
     EXPECT_EQ(Random::Range(0, 1000), a);
+}
+
+TEST(InputScriptTest, ParsesFeedsInFrameOrderAndNamesBadLines) {
+    std::string error;
+    auto script = engine::InputScript::Parse("# tap\n2 up 0\n0 down 0 10 20\n1 move 0 15 20\n\n3 key escape\n", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Steps().size(), 4u);
+    EXPECT_EQ(script->Steps()[0].action, "down");
+
+    struct Bad { const char* text; const char* fragment; };
+    for (const Bad& b : {Bad{"x down 0 1 1", "line 1"}, Bad{"0 down 0", "x and y"}, Bad{"0 down 0 1 1\n1 fly 0", "line 2"},
+                         Bad{"0 key f13", "unknown key"}}) {
+        EXPECT_FALSE(engine::InputScript::Parse(b.text, &error)) << b.text;
+        EXPECT_NE(error.find(b.fragment), std::string::npos) << error;
+    }
+
+    engine::Engine::Reset();
+    for (long f = 0; f < 4; ++f) {
+        script->Feed(f);
+        engine::Engine::Frame();
+        if (f == 0) EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+        if (f == 1) EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Moved);
+        if (f == 2) EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+        if (f == 3) EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::Escape));
+    }
+    EXPECT_TRUE(script->Finished());
+    engine::Engine::Reset();
 }
