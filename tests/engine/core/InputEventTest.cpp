@@ -92,10 +92,13 @@ TEST(InputScriptTest, ParsesFeedsInFrameOrderAndNamesBadLines) {
     for (long f = 0; f < 4; ++f) {
         script->Feed(f);
         engine::Engine::Frame();
-        if (f == 0) EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
-        if (f == 1) EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Moved);
-        if (f == 2) EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
-        if (f == 3) EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::Escape));
+        static const engine::TouchPhase kPhases[] = {engine::TouchPhase::Began, engine::TouchPhase::Moved,
+                                                     engine::TouchPhase::Ended};
+        if (f < 3) {
+            EXPECT_EQ(engine::Input::GetTouch(0).phase, kPhases[f]) << f;
+        } else {
+            EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::Escape));
+        }
     }
     EXPECT_TRUE(script->Finished());
     engine::Engine::Reset();
