@@ -6,8 +6,16 @@ namespace frame {
 
 namespace {
 int Read() { return AppPlayerPrefs::GetInt(AppSection::Core, AppStorageKey::ThematicMode, -1); }
-void Write(int v) { AppPlayerPrefs::SetInt(AppSection::Core, AppStorageKey::ThematicMode, v); }
+void Write(int v) {
+    AppPlayerPrefs::SetInt(AppSection::Core, AppStorageKey::ThematicMode, v);
+    ThematicMode::Changed().Invoke();
+}
 }  // namespace
+
+engine::Event<>& ThematicMode::Changed() {
+    static engine::Event<> event;
+    return event;
+}
 
 void ThematicMode::EnableThematicMode() { Write(1); }
 void ThematicMode::DisableThematicMode() { Write(0); }

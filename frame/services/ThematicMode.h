@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 
 namespace frame {
 
@@ -11,6 +12,9 @@ public:
     static bool IsThematicModeEnabled();
     static bool HasChoice();
     static void SaveChoice(bool enabled);
+
+    // Raised after every store, so the save store can follow the mode at once.
+    static engine::Event<>& Changed();
 };
 
 }  // namespace frame

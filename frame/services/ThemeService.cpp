@@ -12,10 +12,14 @@ engine::Event<>& ThemeService::ThematicToggleSwitched() {
 ThemeService::ThemeService(std::shared_ptr<ISaveService> saveService) : _saveService(std::move(saveService)) {
     UpdateSaves();
     _subscription = ThematicToggleSwitched().Add([this] { UpdateSaves(); });
+    _choiceSubscription = ThematicMode::Changed().Add([this] { UpdateSaves(); });
 }
 
 // The service lives for the process; the engine's reset between tests is the one place it goes.
-ThemeService::~ThemeService() { ThematicToggleSwitched().Remove(_subscription); }
+ThemeService::~ThemeService() {
+    ThematicToggleSwitched().Remove(_subscription);
+    ThematicMode::Changed().Remove(_choiceSubscription);
+}
 
 bool ThemeService::IsHalloweenOn() const { return ThematicMode::IsThematicModeEnabled(); }
 

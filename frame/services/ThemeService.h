@@ -9,7 +9,8 @@ namespace frame {
 
 class ThemeService : public IThemeService {
 public:
-    // Selects the active save set at once and follows the parents' themed toggle from then on.
+    // Selects the active save set at once and follows every later change of the stored choice
+    // (the parents' toggle and the offer popup alike), so rooms never read the other mode's set.
     explicit ThemeService(std::shared_ptr<ISaveService> saveService);
     ~ThemeService() override;
 
@@ -23,6 +24,7 @@ public:
 private:
     std::weak_ptr<ISaveService> _saveService;
     engine::EventToken _subscription = 0;
+    engine::EventToken _choiceSubscription = 0;
 };
 
 }  // namespace frame

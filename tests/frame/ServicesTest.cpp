@@ -49,7 +49,7 @@ TEST_F(ServicesTest, SaveSetsAreSeparateAndCollectionsAreShared) {
     (*table)[7] = 1;
     auto back = saves.Get<std::shared_ptr<std::map<int, int>>>("table", nullptr);
     EXPECT_EQ(back->at(7), 1);
-    EXPECT_THROW(saves.Get<float>("n", 0.0f), std::bad_any_cast);
+    EXPECT_THROW(saves.Get<float>("n", 0.0f), SaveTypeError);
 }
 
 TEST_F(ServicesTest, ThemeServiceFollowsTheStoredChoiceAndTheToggle) {
@@ -75,6 +75,10 @@ TEST_F(ServicesTest, ThemeServiceFollowsTheStoredChoiceAndTheToggle) {
     ThematicMode::EnableThematicMode();
     ThemeService::ThematicToggleSwitched().Invoke();
     EXPECT_EQ(saves->Get<int>("k", 0), 5);
+
+    // A choice stored without the toggle's event (the offer popup) switches the set too.
+    ThematicMode::SaveChoice(false);
+    EXPECT_TRUE(saves->IsDefaultSaveActive());
 }
 
 }  // namespace
