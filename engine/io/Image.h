@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class ImageFormat { Unknown, Png, Jpeg };
+
+struct ImageResult;
+
+// 8-bit RGBA pixels, rows from top to bottom, no padding: pixels.size() == width * height * 4.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+
+    // Decoders never crash on bad input: a broken, truncated or oversized image is an error.
+    static ImageFormat DetectFormat(std::span<const std::uint8_t> bytes);  // by magic bytes
+    static ImageResult Decode(std::span<const std::uint8_t> bytes);
+    static ImageResult DecodePng(std::span<const std::uint8_t> bytes);
+    static ImageResult DecodeJpeg(std::span<const std::uint8_t> bytes);
+    static std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image);
+
+    static constexpr int kMaxSide = 16384;
+};
+
+struct ImageResult {
+    std::optional<Image> image;
+    std::string error;  // empty when image is set
+
+    explicit operator bool() const { return image.has_value(); }
+};
+
+}  // namespace engine
