@@ -39,6 +39,6 @@ function(sandbox_test name dir)
   sandbox_link(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SANDBOX_DATA_DIR=${CMAKE_BINARY_DIR}/test-home/data;SANDBOX_PREFS_FILE=${CMAKE_BINARY_DIR}/test-home/prefs.json"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)
 endfunction()
