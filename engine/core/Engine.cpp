@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -22,8 +23,12 @@ struct Hook {
 
 constexpr size_t kPhaseCount = 6;
 
+using HookList = std::vector<Hook>;
+
 struct EngineState {
-    std::array<std::vector<Hook>, kPhaseCount> hooks;
+    // Each phase's list is replaced, never changed in place, so a frame iterates a list that
+    // hooks added or removed meanwhile cannot disturb, without copying it every frame.
+    std::array<std::shared_ptr<const HookList>, kPhaseCount> hooks;
     std::vector<std::function<void()>> resetHooks;
     std::vector<std::function<void()>> startupHooks;
     bool startupDone = false;
@@ -38,10 +43,9 @@ EngineState& E() {
 }
 
 void RunHooks(Phase phase) {
-    auto& list = E().hooks[static_cast<size_t>(phase)];
-    if (list.empty()) return;
-    auto snapshot = list;
-    for (auto& h : snapshot) {
+    std::shared_ptr<const HookList> list = E().hooks[static_cast<size_t>(phase)];
+    if (!list) return;
+    for (auto& h : *list) {
         try {
             h.fn();
         } catch (const std::exception& e) {
@@ -55,16 +59,22 @@ constexpr float kMaxDelta = 1.0f / 3.0f;
 }  // namespace
 
 int Engine::AddHook(Phase phase, std::function<void()> hook, int order) {
-    auto& list = E().hooks[static_cast<size_t>(phase)];
+    auto& slot = E().hooks[static_cast<size_t>(phase)];
+    auto list = slot ? std::make_shared<HookList>(*slot) : std::make_shared<HookList>();
     int id = E().nextId++;
     Hook h{id, order, std::move(hook)};
-    auto it = std::upper_bound(list.begin(), list.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
-    list.insert(it, std::move(h));
+    auto it = std::upper_bound(list->begin(), list->end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    list->insert(it, std::move(h));
+    slot = std::move(list);
     return id;
 }
 
 void Engine::RemoveHook(int id) {
-    for (auto& list : E().hooks) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    for (auto& slot : E().hooks) {
+        if (!slot) continue;
+        auto list = std::make_shared<HookList>(*slot);
+        if (std::erase_if(*list, [id](const Hook& h) { return h.id == id; }) > 0) slot = std::move(list);
+    }
 }
 
 void Engine::AddResetHook(std::function<void()> hook) { E().resetHooks.push_back(std::move(hook)); }
