@@ -82,6 +82,8 @@ std::vector<Object> Scene::RootObjects() const {
         if (s.data && !s.data->destroying && s.data->scene == handle_ && !detail::Data(s.data->parent))
             out.emplace_back(ObjectId{i, s.generation});
     }
+    // Creation order, as the scene file lists them; slots are reused in any order.
+    std::sort(out.begin(), out.end(), [](const Object& a, const Object& b) { return a.InstanceId() < b.InstanceId(); });
     return out;
 }
 

@@ -197,14 +197,13 @@ int Transform::SiblingIndex() const {
         auto it = std::find(p->children.begin(), p->children.end(), id_);
         return static_cast<int>(it - p->children.begin());
     }
-    // Roots: order among the roots of the same scene, by slot.
+    // Roots: order among the roots of the same scene, by creation (slots are reused in any order).
     int index = 0;
     auto& w = W();
     for (uint32_t i = 0; i < w.objects.size(); ++i) {
         auto& s = w.objects[i];
         if (!s.data || Data(s.data->parent) || s.data->scene != d->scene) continue;
-        if (i == id_.index) return index;
-        ++index;
+        if (s.data->instanceId < d->instanceId) ++index;
     }
     return index;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// Engine-side components for the sample scene and for tests that need something that moves.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Reflect.h"
+
+namespace engine {
+
+// Moves its object at a velocity and turns back once it is range away from where it started.
+class Mover : public Component {
+    ENGINE_REFLECT(Mover);
+    Vector3 _velocity{1, 0, 0};
+    float _range = 1;
+    Vector3 start_;
+
+public:
+    void Start() override;
+    void Update() override;
+    Vector3 Velocity() const { return _velocity; }
+};
+
+// Turns its object about z.
+class Spinner : public Component {
+    ENGINE_REFLECT(Spinner);
+    float _degreesPerSecond = 90;
+
+public:
+    void Update() override;
+};
+
+}  // namespace engine
