@@ -50,6 +50,15 @@ int MainThreadQueue::Drain() {
     return ran;
 }
 
+void MainThreadQueue::Clear() {
+    auto& q = TheQueue();
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(q.mutex);
+        dropped.swap(q.work);
+    }
+}
+
 std::size_t MainThreadQueue::Pending() {
     auto& q = TheQueue();
     std::lock_guard lock(q.mutex);

@@ -12,6 +12,7 @@ public:
     static void Post(std::function<void()> work);
     static int Drain();  // main thread; returns how many ran. A throwing task is logged and skipped.
     static std::size_t Pending();
+    static void Clear();  // drops what is queued; the engine's reset calls it
 };
 
 }  // namespace engine
