@@ -19,6 +19,31 @@ public:
     Vector3 Velocity() const { return _velocity; }
 };
 
+// Bounces its object up and back by a looping tween.
+class TweenBouncer : public Component {
+    ENGINE_REFLECT(TweenBouncer);
+    float _height = 1;
+    float _duration = 0.5f;
+
+public:
+    void Start() override;
+};
+
+// Steps its object sideways from a routine, one step a fixed interval, back and forth.
+class RoutineStepper : public Component {
+    ENGINE_REFLECT(RoutineStepper);
+    float _step = 0.25f;
+    float _interval = 0.25f;
+    int _stepsEachWay = 4;
+
+public:
+    void Start() override;
+    int Steps() const { return steps_; }
+
+private:
+    int steps_ = 0;
+};
+
 // Turns its object about z.
 class Spinner : public Component {
     ENGINE_REFLECT(Spinner);
