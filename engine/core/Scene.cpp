@@ -94,6 +94,12 @@ void SceneManager::SetPopulator(Populator populate, ExistsTest exists) {
 
 void SceneManager::SetBuildList(std::vector<std::string> names) { S().buildList = std::move(names); }
 
+std::string SceneManager::SceneNameAt(int buildIndex) {
+    auto& b = S().buildList;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(b.size())) return {};
+    return b[static_cast<size_t>(buildIndex)];
+}
+
 int SceneManager::BuildIndexOf(std::string_view name) {
     auto& b = S().buildList;
     auto it = std::find(b.begin(), b.end(), name);

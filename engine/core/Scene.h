@@ -48,6 +48,7 @@ public:
     using ExistsTest = std::function<bool(const std::string& name)>;
     static void SetPopulator(Populator populate, ExistsTest exists);
     static void SetBuildList(std::vector<std::string> names);
+    static std::string SceneNameAt(int buildIndex);  // empty when out of range
     static int BuildIndexOf(std::string_view name);
     static bool Exists(std::string_view name);
 
