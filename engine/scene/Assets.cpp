@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/io/SafePath.h"
@@ -32,6 +33,8 @@ struct AssetState {
     std::map<Key, std::shared_ptr<void>> cache;
     std::set<Key> missing;  // warned once; retried after Unload or Clear
     uint64_t generation = 1;
+    std::vector<std::pair<int, Assets::FileSource>> sources;
+    int nextSource = 0;
 };
 
 AssetState& A() {
@@ -120,7 +123,24 @@ bool Assets::Exists(const std::string& path) {
 
 std::string Assets::FullPath(const std::string& relative) {
     auto joined = SafePath::Join(A().root, relative);
-    return joined ? joined->string() : std::string();
+    if (!joined) return {};
+    if (!A().sources.empty()) {
+        std::error_code ec;
+        if (!fs::exists(*joined, ec)) {
+            for (const auto& [id, source] : A().sources)
+                if (auto found = source(relative)) return *found;
+        }
+    }
+    return joined->string();
+}
+
+int Assets::AddFileSource(FileSource source) {
+    A().sources.emplace_back(++A().nextSource, std::move(source));
+    return A().nextSource;
+}
+
+void Assets::RemoveFileSource(int id) {
+    std::erase_if(A().sources, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Assets::Unload(const std::string& path) {

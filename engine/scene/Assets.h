@@ -57,8 +57,15 @@ public:
         else return ExistsErased(typeid(T), path);
     }
 
-    // The file for a relative path; empty when the path would leave the assets folder.
+    // The file for a relative path; empty when the path would leave the assets folder. When the
+    // assets folder has no such file, the file sources are asked in the order they were added.
     static std::string FullPath(const std::string& relative);
+
+    // Folders of content that arrived after the build (downloaded bundles): a source gives the
+    // file that holds a relative path, or none. Sources stay across Engine::Reset.
+    using FileSource = std::function<std::optional<std::string>(const std::string& relative)>;
+    static int AddFileSource(FileSource source);
+    static void RemoveFileSource(int id);
 
     // Forgets the assets at a path (every type), so the next load reads it again.
     static void Unload(const std::string& path);
