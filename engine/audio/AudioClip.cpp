@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/Assets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -65,6 +66,13 @@ std::optional<std::filesystem::path> FindFile(std::string_view path) {
     for (const char* ext : {".wav", ".ogg"}) {
         auto file = SafePath::Join(root, std::string(path) + ext);
         if (file && Files::Exists(*file)) return file;
+    }
+    // Sounds that came with a downloaded bundle.
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::string relative = "audio/";
+        relative.append(path).append(ext);
+        std::string full = Assets::FullPath(relative);
+        if (!full.empty() && Files::Exists(full)) return std::filesystem::path(full);
     }
     return std::nullopt;
 }

@@ -65,6 +65,13 @@ std::optional<std::filesystem::path> Find(std::string_view path) {
             if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
         }
     }
+    // Pictures that came with a downloaded bundle.
+    std::string relative(path);
+    for (std::string ext : {std::string(), std::string(".png"), std::string(".jpg"), std::string(".jpeg")}) {
+        if (hasExtension && !ext.empty()) break;
+        std::string full = Assets::FullPath(relative + ext);
+        if (!full.empty() && std::filesystem::is_regular_file(full, ec)) return std::filesystem::path(full);
+    }
     return std::nullopt;
 }
 
