@@ -112,9 +112,15 @@ TEST_F(HierarchyTest, DeadHandleUseIsLoud) {
     Object::Destroy(o);
     Engine::Frame();
     EXPECT_FALSE(m);
+#ifdef SANDBOX_STRICT_HANDLES
+    // Debug builds stop at the first use, so the fault is found where it happens.
+    EXPECT_DEATH(m->Enabled(), "destroyed");
+#else
+    // Release builds log and throw; the hook boundary catches it and the frame goes on.
     EXPECT_ANY_THROW(m->Enabled());
     EXPECT_ANY_THROW(o.SetActive(true));
     EXPECT_GE(log.Count(LogLevel::Exception), 2);
+#endif
 }
 
 }  // namespace
