@@ -7,7 +7,7 @@
 #include "engine/anim/JsonReader.h"
 #include "engine/anim/ClipAnimation.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonBase.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/TickList.h"
 #include "engine/core/Engine.h"
@@ -24,7 +24,9 @@ constexpr int kSkeletonOrder = 50;
 constexpr int kParticleOrder = 60;
 
 struct Lists {
-    TickList skeletons, particles, clips;
+    TickList<SkeletonBase> skeletons;
+    TickList<ParticleSystem> particles;
+    TickList<ClipAnimation> clips;
 };
 
 Lists& Install() {
@@ -32,15 +34,15 @@ Lists& Install() {
     static bool installed = [] {
         Engine::AddHook(Phase::Update, [] {
             float dt = Time::DeltaTime();
-            lists.clips.ForEach<ClipAnimation>([dt](ClipAnimation* c, ComponentId) { c->Tick(dt); });
+            lists.clips.ForEach([dt](ClipAnimation* c) { c->Tick(dt); });
         }, kClipOrder);
         Engine::AddHook(Phase::Update, [] {
             float dt = Time::DeltaTime();
-            lists.skeletons.ForEach<SkeletonBase>([dt](SkeletonBase* s, ComponentId) { s->Tick(dt); });
+            lists.skeletons.ForEach([dt](SkeletonBase* s) { s->Tick(dt); });
         }, kSkeletonOrder);
         Engine::AddHook(Phase::Update, [] {
             float dt = Time::DeltaTime();
-            lists.particles.ForEach<ParticleSystem>([dt](ParticleSystem* p, ComponentId) { p->Tick(dt); });
+            lists.particles.ForEach([dt](ParticleSystem* p) { p->Tick(dt); });
         }, kParticleOrder);
         Engine::AddResetHook([] {
             lists.skeletons.Clear();
@@ -70,9 +72,9 @@ const bool kLoadersRegistered = [] {
 
 }  // namespace
 
-TickList& Skeletons() { return Install().skeletons; }
-TickList& Particles() { return Install().particles; }
-TickList& Clips() { return Install().clips; }
+TickList<SkeletonBase>& Skeletons() { return Install().skeletons; }
+TickList<ParticleSystem>& Particles() { return Install().particles; }
+TickList<ClipAnimation>& Clips() { return Install().clips; }
 
 std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view path) {
     return Assets::Load<SkeletonData>(std::string(path));

@@ -5,26 +5,54 @@
 #include "engine/anim/AnimAssets.h"
 #include "engine/anim/TickList.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Reflection.h"
 
 namespace engine {
 
-void ClipAnimation::AddClip(std::shared_ptr<const Clip> clip) {
-    if (!clip) return;
-    for (auto& c : clips_) {
-        if (c->name != clip->name) continue;
-        if (playing_ == c.get()) playing_ = nullptr;
-        if (resolvedFor_ == c.get()) resolvedFor_ = nullptr;
-        c = std::move(clip);
-        return;
-    }
-    clips_.push_back(std::move(clip));
+ENGINE_REGISTER(ClipAnimation, "Engine.ClipAnimation") {
+    t.Property("clips", &ClipAnimation::ClipRefs, &ClipAnimation::SetClipRefs);
+    t.Field("playOnAwake", &ClipAnimation::playOnAwake);
+    t.Field("speed", &ClipAnimation::speed);
 }
+
+void ClipAnimation::AddClip(std::shared_ptr<const Clip> clip) { Put(std::move(clip), {}); }
 
 bool ClipAnimation::AddClip(std::string_view path) {
     auto clip = anim_detail::LoadClip(path);
     if (!clip) return false;
-    AddClip(std::move(clip));
+    Put(std::move(clip), std::string(path));
     return true;
+}
+
+void ClipAnimation::Put(std::shared_ptr<const Clip> clip, std::string path) {
+    if (!clip) return;
+    for (size_t i = 0; i < clips_.size(); ++i) {
+        auto& c = clips_[i];
+        if (c->name != clip->name) continue;
+        if (playing_ == c.get()) playing_ = nullptr;
+        if (resolvedFor_ == c.get()) resolvedFor_ = nullptr;
+        c = std::move(clip);
+        clipPaths_[i] = std::move(path);
+        return;
+    }
+    clips_.push_back(std::move(clip));
+    clipPaths_.push_back(std::move(path));
+}
+
+std::vector<AssetRef<Clip>> ClipAnimation::ClipRefs() const {
+    std::vector<AssetRef<Clip>> refs;
+    for (const auto& path : clipPaths_)
+        if (!path.empty()) refs.emplace_back(path);
+    return refs;
+}
+
+void ClipAnimation::SetClipRefs(std::vector<AssetRef<Clip>> refs) {
+    clips_.clear();
+    clipPaths_.clear();
+    playing_ = nullptr;
+    resolvedFor_ = nullptr;
+    for (const auto& ref : refs)
+        if (ref.IsSet()) AddClip(ref.path);  // a missing clip is logged by the asset registry
 }
 
 const Clip* ClipAnimation::FindClip(std::string_view clip) const {
@@ -136,7 +164,7 @@ void ClipAnimation::Tick(float delta) {
 
 void ClipAnimation::OnEnable() {
     awakePending_ = true;
-    anim_detail::Clips().Add(Id());
+    anim_detail::Clips().Add(this);
 }
 
 void ClipAnimation::OnDisable() { anim_detail::Clips().Remove(Id()); }

@@ -7,12 +7,17 @@
 #include "engine/anim/Clip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Reflect.h"
 
 namespace engine {
 
 // Plays transform clips on its object and the descendants they name. Advanced every frame
-// (scaled time); a clip that is not looping stops on its last frame.
+// (scaled time); a clip that is not looping stops on its last frame. Authored as the clips'
+// paths (those added by path; clips made in code are not written or copied), playOnAwake and speed.
 class ClipAnimation : public Component {
+    ENGINE_REFLECT(ClipAnimation);
+
 public:
     bool playOnAwake = false;  // plays the first clip on the first frame after it is enabled
     float speed = 1;
@@ -41,10 +46,14 @@ public:
     void OnDisable() override;
 
 private:
+    void Put(std::shared_ptr<const Clip> clip, std::string path);
+    std::vector<AssetRef<Clip>> ClipRefs() const;
+    void SetClipRefs(std::vector<AssetRef<Clip>> refs);
     void Resolve(const Clip& clip);
     void Pose(const Clip& clip, float time);
 
     std::vector<std::shared_ptr<const Clip>> clips_;
+    std::vector<std::string> clipPaths_;  // of clips_, one a clip; empty for one made in code
     const Clip* playing_ = nullptr;
     const Clip* resolvedFor_ = nullptr;
     std::vector<Transform> targets_;  // of resolvedFor_, one a target

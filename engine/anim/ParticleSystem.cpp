@@ -2,10 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/TickList.h"
+#include "engine/render/StandIn.h"
+#include "engine/scene/Reflection.h"
 
 namespace engine {
+
+ENGINE_REGISTER(ParticleBurst, "Engine.ParticleBurst") {
+    t.Field("time", &ParticleBurst::time);
+    t.Field("count", &ParticleBurst::count);
+}
+
+ENGINE_REGISTER(ParticleSystem, "Engine.ParticleSystem") {
+    t.Base<Renderer>();
+    t.Field("duration", &ParticleSystem::duration);
+    t.Field("loop", &ParticleSystem::loop);
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("emission", &ParticleSystem::emission);
+    t.Field("rate", &ParticleSystem::rate);
+    t.Field("bursts", &ParticleSystem::bursts);
+    t.Field("startLifetime", &ParticleSystem::startLifetime);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("gravity", &ParticleSystem::gravity);
+    t.Field("spread", &ParticleSystem::spread);
+    t.Field("radius", &ParticleSystem::radius);
+    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("seed", &ParticleSystem::seed);
+}
 
 void ParticleSystem::Seed() {
     if (random_ != 0) return;
@@ -121,12 +148,28 @@ void ParticleSystem::Tick(float delta) {
     if (cycleDone_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::OnEnable() {
+void ParticleSystem::OnRendererEnable() {
     awakePending_ = true;
-    anim_detail::Particles().Add(Id());
+    anim_detail::Particles().Add(this);
 }
 
-void ParticleSystem::OnDisable() { anim_detail::Particles().Remove(Id()); }
+void ParticleSystem::OnRendererDisable() { anim_detail::Particles().Remove(Id()); }
+
+Bounds ParticleSystem::WorldBounds() const {
+    if (particles_.empty()) return {transform().Position(), {}};
+    float inf = std::numeric_limits<float>::infinity();
+    Vector3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    for (const auto& p : particles_) {
+        float h = p.size * 0.5f;
+        lo = {std::min(lo.x, p.position.x - h), std::min(lo.y, p.position.y - h), std::min(lo.z, p.position.z)};
+        hi = {std::max(hi.x, p.position.x + h), std::max(hi.y, p.position.y + h), std::max(hi.z, p.position.z)};
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void ParticleSystem::Draw(Painter& painter) {
+    for (const auto& p : particles_) StandIn::DrawSquare(painter, {p.position.x, p.position.y}, p.size, p.color);
+}
 
 std::vector<Ref<ParticleSystem>> ParticleSystem::ChildSystems(Transform parent) {
     std::vector<Ref<ParticleSystem>> out;

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Reflect.h"
 
 namespace engine {
 
-// One live particle, in world space. The renderer draws each as a small square.
+// One live particle, in world space. Its system draws each as a small square.
 struct Particle {
     Vector3 position;
     Vector3 velocity;
@@ -20,14 +21,19 @@ struct Particle {
 };
 
 struct ParticleBurst {
+    ENGINE_REFLECT(ParticleBurst);
     float time = 0;  // from the start of each cycle
     int count = 0;
 };
 
 // A simple CPU emitter: particles leave the object at a rate and in bursts, fly at a speed
 // under gravity and die after their lifetime. Advanced every frame (scaled time). The settings
-// may change at any time; they apply to particles emitted afterwards.
-class ParticleSystem : public Component {
+// may change at any time; they apply to particles emitted afterwards. It is its own renderer:
+// the particles draw as flat squares at its sorting order (SetSortingOrder), in one place in the
+// draw list.
+class ParticleSystem : public Renderer {
+    ENGINE_REFLECT(ParticleSystem);
+
 public:
     float duration = 1;   // of one emission cycle
     bool loop = true;     // cycles again at the end of each; otherwise emission stops
@@ -43,7 +49,6 @@ public:
     float spread = 360;  // degrees of the emission cone around the object's up
     float radius = 0;    // particles start at random this far around the object
     int maxParticles = 500;
-    int sortingOrder = 0;
     std::string texture;  // what the renderer draws with, when it has it
     uint64_t seed = 0;    // 0: from the instance id; read when the system first plays
 
@@ -63,8 +68,14 @@ public:
     static std::vector<Ref<ParticleSystem>> ChildSystems(Transform parent);
 
     void Tick(float delta);
-    void OnEnable() override;
-    void OnDisable() override;
+
+    // Around the living particles; the object's position with no extent when there are none.
+    Bounds WorldBounds() const override;
+    void Draw(Painter& painter) override;
+
+protected:
+    void OnRendererEnable() override;
+    void OnRendererDisable() override;
 
 private:
     void Seed();

@@ -1,151 +1,40 @@
 #pragma once
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "engine/anim/AnimationState.h"
-#include "engine/anim/SkeletonData.h"
-#include "engine/anim/SkeletonPose.h"
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/anim/SkeletonBase.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/StandIn.h"
+#include "engine/scene/Reflect.h"
 
 namespace engine {
 
-// How a skeleton is advanced while it is not visible (the renderer calls SetVisible).
-enum class UpdateMode {
-    Full,        // time, callbacks and pose, as when visible
-    NoPose,      // time, callbacks and completion; the pose is brought up to date when it shows
-    Paused,      // nothing: time stands still
-};
+// A skeleton in the world: one component that plays the skeleton and draws it in the sorted
+// draw list at its sorting order. Until real art exists it draws as a stand-in over its world
+// bounds, filled from its data's name, tinted by its colour and labelled with Label(). Coming
+// into and going out of the cameras' view sets its visibility (SetVisible), so its invisible
+// update mode applies while no camera sees it; like any renderer it counts as unseen from
+// being enabled until an end of frame finds it in view.
+class Skeleton : public Renderer, public SkeletonBase {
+    ENGINE_REFLECT(Skeleton);
 
-// A skeleton played on a scene object: its data, animation state, pose, slots, skin and colour.
-// Advanced every frame (scaled time) after the components' updates; callbacks fire after the
-// state's time update and before the pose is applied, so an animation set in a callback shows
-// in the same frame. Entries end (their callbacks fire) when the component is destroyed.
-// Skeleton draws in the world and UiSkeleton in an interface; they differ only in type.
-class SkeletonBase : public Component {
 public:
-    SkeletonBase();
-    ~SkeletonBase() override;
+    // The skeleton's visibility, which the cameras' view drives.
+    using SkeletonBase::IsVisible;
 
-    // Starts afresh on data: setup pose, default skin, every track cleared (their entries end
-    // at the next update). SetData(path) loads through the asset registry; false when missing.
-    void SetData(std::shared_ptr<const SkeletonData> data);
-    bool SetData(std::string_view path);
-    const std::shared_ptr<const SkeletonData>& Data() const { return data_; }
+    Bounds WorldBounds() const override { return SkeletonBase::WorldBounds(); }
+    void Draw(Painter& painter) override;
 
-    AnimationState& State() { return *state_; }
-    const AnimationState& State() const { return *state_; }
-    TrackEntry SetAnimation(int track, std::string_view animation, bool loop) { return state_->SetAnimation(track, animation, loop); }
-    TrackEntry AddAnimation(int track, std::string_view animation, bool loop, float delay = 0) {
-        return state_->AddAnimation(track, animation, loop, delay);
-    }
-    TrackEntry SetEmptyAnimation(int track, float mix) { return state_->SetEmptyAnimation(track, mix); }
-    TrackEntry AddEmptyAnimation(int track, float mix, float delay = 0) { return state_->AddEmptyAnimation(track, mix, delay); }
-    void ClearTrack(int track) { state_->ClearTrack(track); }
-    void ClearTracks() { state_->ClearTracks(); }
-    TrackEntry Current(int track) const { return state_->Current(track); }
-    float TimeScale() const { return state_->TimeScale(); }
-    void SetTimeScale(float scale) { state_->SetTimeScale(scale); }
-    bool HasAnimation(std::string_view animation) const;
-    float AnimationDuration(std::string_view animation) const;  // 0 when there is no such animation
-
-    // An update of zero time and a fresh pose, so a change shows in this frame.
-    void Refresh();
-
-    // Visibility, reported by the renderer. Becoming visible after being held back brings the
-    // pose up to date at once.
-    void SetVisible(bool visible);
-    bool IsVisible() const { return visible_; }
-    void SetInvisibleMode(UpdateMode mode) { invisibleMode_ = mode; }
-    UpdateMode InvisibleMode() const { return invisibleMode_; }
-
-    // Bones, by index from FindBone (-1 when none). Skeleton space is the object's local space.
-    int FindBone(std::string_view bone) const;
-    Vector2 BonePosition(int bone) const;
-    std::optional<Vector2> BonePosition(std::string_view bone) const;
-    Vector3 BoneWorldPosition(int bone) const;  // through the object's transform
-    // Degrees, in skeleton space, of the bone's x and y axes (an unrotated bone: 0 and 90).
-    float BoneRotationX(int bone) const;
-    float BoneRotationY(int bone) const;
-    const SkeletonPose& Pose() const { return pose_; }
-
-    // Slots, by index from FindSlot (-1 when none).
-    int FindSlot(std::string_view slot) const;
-    int SlotCount() const { return static_cast<int>(slots_.size()); }
-    const std::string& SlotAttachmentName(int slot) const;  // the name set; empty for none
-    const Attachment* SlotAttachment(int slot) const;       // its art in the skin; none when it has none
-    // Shows attachment (found in the skin, else the default skin) on slot; an empty name clears
-    // it. False, logged, when the slot or the attachment does not exist.
-    bool SetAttachment(std::string_view slot, std::string_view attachment);
-    Color SlotColor(int slot) const;
-    void SetSlotColor(int slot, Color color);
-
-    // Skins: one by name, or several combined (later names win per slot and attachment); the
-    // default skin fills in what they lack. Slots keep their attachment names, now shown with
-    // the new skin's art. False, logged, when a skin is missing (the skin is then left as it was).
-    bool SetSkin(std::string_view skin);
-    bool SetSkin(const std::vector<std::string>& parts);
-    const std::vector<std::string>& SkinParts() const { return skinParts_; }
-
-    Color GetColor() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
-    float Alpha() const { return color_.a; }
-    void SetAlpha(float alpha) { color_.a = alpha; }
-
-    // The texture the renderer draws with: the override, else the data's.
-    const std::string& Texture() const;
-    void SetTexture(std::string texture) { texture_ = std::move(texture); }
-    void ClearTexture() { texture_.clear(); }
-
-    // For the renderer.
-    int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
-    // The track whose animation names the stand-in; -1 (the default) is the lowest occupied one.
-    int LabelTrack() const { return labelTrack_; }
-    void SetLabelTrack(int track) { labelTrack_ = track; }
-    const std::string& Label() const;
-    // World bounds of the attachments showing; the object's position with no extent when none.
-    Bounds WorldBounds() const;
-
-    // Frame loop.
-    void Tick(float delta);
-
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
     void OnDestroy() override;
 
+protected:
+    void OnRendererEnable() override;
+    void OnRendererDisable() override;
+    void OnBecameVisible() override;
+    void OnBecameInvisible() override;
+
 private:
-    struct SlotState {
-        std::string attachmentName;
-        const Attachment* attachment = nullptr;
-        Color color;
-    };
-    struct SkinEntry {
-        int slot;
-        const Attachment* attachment;
-    };
-    const Attachment* Resolve(int slot, std::string_view name) const;
-    void ResetSlots();
-    void ApplyPose();
+    const Component& Host() const override { return *this; }
 
-    std::shared_ptr<const SkeletonData> data_;
-    std::shared_ptr<AnimationState> state_;
-    SkeletonPose pose_;
-    std::vector<SlotState> slots_;
-    std::vector<std::string> skinParts_;
-    std::vector<SkinEntry> skin_;  // the combined skin
-    Color color_;
-    std::string texture_;
-    int sortingOrder_ = 0;
-    int labelTrack_ = -1;
-    UpdateMode invisibleMode_ = UpdateMode::Full;
-    bool visible_ = true;
-    bool poseStale_ = false;
+    StandIn standIn_;
 };
-
-class Skeleton : public SkeletonBase {};
 
 }  // namespace engine
