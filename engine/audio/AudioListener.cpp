@@ -5,8 +5,12 @@
 #include "engine/audio/detail/AudioSystem.h"
 #include "engine/audio/detail/Resets.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Reflection.h"
 
 namespace engine {
+
+ENGINE_REGISTER(AudioListener, "Engine.AudioListener") {}
+
 namespace {
 
 std::vector<Ref<AudioListener>>& EnabledListeners() {

@@ -4,10 +4,29 @@
 
 #include "engine/audio/detail/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Reflection.h"
 
 namespace engine {
 
 using detail::AudioSystem;
+
+ENGINE_REGISTER(AudioSource, "Engine.AudioSource") {
+    t.Property("clip", &AudioSource::ClipAsset, &AudioSource::SetClipAsset);
+    t.Property("loop", &AudioSource::Loop, &AudioSource::SetLoop);
+    t.Property("volume", &AudioSource::Volume, &AudioSource::SetVolume);
+    t.Property("pitch", &AudioSource::Pitch, &AudioSource::SetPitch);
+    t.Property("mute", &AudioSource::Mute, &AudioSource::SetMute);
+    t.Property("priority", &AudioSource::Priority, &AudioSource::SetPriority);
+    t.Property("playOnEnable", &AudioSource::PlayOnEnable, &AudioSource::SetPlayOnEnable);
+}
+
+AssetRef<AudioClip> AudioSource::ClipAsset() const {
+    // Tones made in code have no path to write.
+    bool fromPath = clip_ && (!clip_->IsGenerated() || clip_->IsStandIn());
+    return fromPath ? AssetRef<AudioClip>("audio/" + clip_->ResourcePath()) : AssetRef<AudioClip>();
+}
+
+void AudioSource::SetClipAsset(AssetRef<AudioClip> clip) { SetClip(clip.Get()); }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;

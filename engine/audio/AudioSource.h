@@ -5,6 +5,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Reflect.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ struct SpatialSettings {
 // Pause and UnPause act on everything the source plays. Disabling the source, deactivating
 // its object or destroying it stops its sounds.
 class AudioSource : public Component {
+    ENGINE_REFLECT(AudioSource);
+
 public:
     const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
     // A different clip stops the one playing.
@@ -66,6 +70,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The clip as authored: an asset path.
+    AssetRef<AudioClip> ClipAsset() const;
+    void SetClipAsset(AssetRef<AudioClip> clip);
+
     bool CanPlay() const;
     void Prune() const;
     void StopAll();

@@ -16,6 +16,7 @@ AllServices& AllServices::Container() {
 void AllServices::Clear() {
     auto clearers = std::move(clearers_);
     clearers_.clear();
+    registrations_.clear();
     for (auto clear : clearers) clear();
 }
 

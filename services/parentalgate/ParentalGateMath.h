@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/task/Task.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "services/parentalgate/ParentalGate.h"
+
+namespace services {
+
+// The math parental gate: one kept popup asking a two-digit addition. A right answer closes
+// it with success; any other way of closing it is a failure.
+class ParentalGateMath : public ParentalGate {
+    ENGINE_REFLECT(ParentalGateMath);
+
+public:
+    static constexpr float kOpenSeconds = 0.7f;
+    static constexpr float kRightAnswerSeconds = 0.5f;
+    static constexpr float kCloseSeconds = 0.5f;
+    static constexpr float kFadeSeconds = 0.1f;
+
+    // The kept gate: the first one created; later ones destroy their object.
+    static inline engine::Ref<ParentalGateMath> instance;
+
+    // The popup's parts; a gate created without them builds a plain popup of its own.
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::Ref<engine::RectTransform> popupTransform;
+    engine::Ref<engine::Label> taskLabel;
+    std::vector<engine::Ref<engine::Button>> numberButtons;  // each named by its digit
+    engine::Ref<engine::Button> closeButton;
+    engine::Ref<engine::Button> layerCloseButton;
+
+    // True from Show until the closing fade has ended.
+    bool isPopupShown = false;
+    // Whether the popup takes answers: off while it opens, answers and closes.
+    bool touchEnabled = false;
+    // The typed answer; -1 while nothing is typed.
+    int input = -1;
+
+    void OnCreate() override;
+    void Show(Action callbackOnSuccess, Action callbackOnFail, bool withAnimation) override;
+
+    // A digit key: a lone 0 stays replaceable; the answer is checked once it is right or has
+    // two digits.
+    void Input(int digit);
+    // The adult's whole answer to the task shown. A wrong one replaces the task.
+    void Answer(int answer);
+    // The close key, the shade behind the popup: closing without answering.
+    void Close();
+
+    int LeftNumber() const { return _leftNumber; }
+    int RightNumber() const { return _rightNumber; }
+
+private:
+    void BindKeys();
+    void GenerateMathTask();
+    void ShowTask();
+    engine::Task<> EnableTouchAfter(float seconds, std::uint64_t showing);
+    engine::Task<> CloseGate(float delay, bool succeeded, std::uint64_t showing);
+
+    int _leftNumber = 0;
+    int _rightNumber = 0;
+    Action _calbackOnSuccess;
+    Action _calbackOnFailure;
+    // Counts openings, so steps of an earlier opening leave a newer one alone.
+    std::uint64_t _showing = 0;
+};
+
+}  // namespace services

@@ -1,0 +1,119 @@
+#include "services/rateus/RateUs.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/device/AlertDialog.h"
+#include "engine/device/DeviceProfile.h"
+#include "engine/device/StoreReview.h"
+#include "engine/io/AppInfo.h"
+#include "engine/io/Preferences.h"
+#include "engine/net/Links.h"
+#include "engine/scene/Reflection.h"
+#include "services/rateus/UnixClock.h"
+
+namespace services {
+
+using engine::Log;
+using engine::Preferences;
+
+namespace {
+
+const bool kResetRegistered = (engine::Engine::AddResetHook([] { RateUs::instance.Reset(); }), true);
+
+std::optional<std::int64_t> ParseSeconds(const std::string& text) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string ReplaceAll(std::string text, char placeholder, const std::string& with) {
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + with.size()))
+        text.replace(at, 1, with);
+    return text;
+}
+
+}  // namespace
+
+void RateUs::Start() {
+    if (instance) return;  // a later controller stays but is not used
+    instance = engine::RefTo(this);
+    object().KeepAcrossLoads();
+}
+
+int RateUs::GetScore() const {
+    return Preferences::HasKey(RateUsDialoguePreferencesKey_Score) ? Preferences::GetInt(RateUsDialoguePreferencesKey_Score) : 0;
+}
+
+void RateUs::SetScore(int score) { Preferences::SetInt(RateUsDialoguePreferencesKey_Score, score); }
+
+bool RateUs::GetRated() const {
+    return Preferences::HasKey(RateUsDialoguePreferencesKey_Rated) && Preferences::GetInt(RateUsDialoguePreferencesKey_Rated) == 1;
+}
+
+void RateUs::SetRated(bool rated) { Preferences::SetInt(RateUsDialoguePreferencesKey_Rated, rated ? 1 : 0); }
+
+void RateUs::IncreamentScore(int increment) { SetScore(GetScore() + increment); }
+
+void RateUs::ShowRateUsPopup(bool isCounter) {
+    Log::Message("ShowRateUsPopup is called");
+    const std::int64_t now = UnixClock::Now();
+    std::int64_t last = 0;
+    if (Preferences::HasKey(RateUsDialoguePreferencesKey_LastShownTime)) {
+        std::string stored = Preferences::GetString(RateUsDialoguePreferencesKey_LastShownTime);
+        if (!stored.empty()) {
+            if (auto parsed = ParseSeconds(stored)) {
+                last = *parsed;
+            } else {
+                // A damaged value counts as shown now, so the prompt waits its 3 days.
+                last = now;
+                Preferences::SetString(RateUsDialoguePreferencesKey_LastShownTime, std::to_string(now));
+                Log::Error("Failed to parse lastTimeShown!");
+            }
+        }
+    }
+    // A clock set back counts the same as one that moved on.
+    const std::int64_t elapsed = now >= last ? now - last : last - now;
+    if (elapsed < kMinSecondsBetweenShows) {
+        Log::Message("Short time Show Popup not shown");
+        return;
+    }
+    Preferences::SetString(RateUsDialoguePreferencesKey_LastShownTime, std::to_string(now));
+    SetRated(true);
+    SetScore(0);
+    Log::Message("Show Popup");
+    switch (engine::DeviceProfile::Get().store) {
+        case engine::Store::Google: RequestReviewAndroid(); break;
+        case engine::Store::Amazon: engine::Forget(RequestReviewAmazon(isCounter)); break;
+        default: break;
+    }
+}
+
+void RateUs::RequestReviewAndroid() {
+    engine::ReviewRequest request = engine::StoreReview::Request();
+    if (!request.info) {
+        Log::Error("Review flow request failed with error code " + std::to_string(request.errorCode));
+        return;
+    }
+    engine::StoreReview::Launch(*request.info);
+}
+
+engine::Task<> RateUs::RequestReviewAmazon(bool isCounter) {
+    if (!isCounter) co_await engine::Delay(1.0f);
+    const std::string appName = engine::AppInfo::ProductName();
+    const std::string storeLink = "amzn://apps/android?p=" + engine::AppInfo::ApplicationIdentifier();
+    auto onAnswer = [storeLink](int button) {
+        if (button == 0) engine::Links::Open(storeLink);
+    };
+    engine::AlertDialog::Show(ReplaceAll("Enjoying the #?", '#', appName), ReplaceAll("Please rate it on the $.", '$', "Amazon"),
+                              {"Rate Now", "No, thanks"}, onAnswer);
+}
+
+ENGINE_REGISTER(RateUs, "Services.RateUs") {}
+
+}  // namespace services

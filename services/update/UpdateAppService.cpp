@@ -1,0 +1,107 @@
+#include "services/update/UpdateAppService.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/device/DeviceProfile.h"
+#include "engine/io/AppInfo.h"
+#include "engine/io/Json.h"
+#include "engine/net/Http.h"
+#include "engine/task/TaskCompletionSource.h"
+#include "toolkit/platform/MyNativeBindings.h"
+
+namespace services {
+
+using engine::Log;
+
+namespace {
+
+std::optional<long long> WholeNumber(std::string_view text) {
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> BuildOf(const engine::Json::Value& reply, const char* member) {
+    auto version = engine::Json::Get<engine::Json::Value>(reply, member);
+    if (!version) return std::nullopt;
+    auto build = engine::Json::Get<std::string>(*version.value, "build");
+    if (!build) return std::nullopt;
+    return WholeNumber(*build.value);
+}
+
+// The store the build is made for, as the version service names it.
+std::string PlatformName() {
+    auto facts = engine::DeviceProfile::Get();
+    if (facts.platform == engine::Platform::Ios) return "ios";
+    if (facts.platform == engine::Platform::Amazon || facts.store == engine::Store::Amazon) return "amazon";
+    return "android";
+}
+
+}  // namespace
+
+UpdateType UpdateAppService::Decide(long long current, const Builds& builds) {
+    if (current < builds.minimum) return UpdateType::Force;
+    if (current < builds.latest) return UpdateType::Soft;
+    return UpdateType::None;
+}
+
+std::optional<UpdateAppService::Builds> UpdateAppService::ReadReply(const std::string& text) {
+    auto parsed = engine::Json::Parse(text);
+    if (!parsed) return std::nullopt;
+    auto minimum = BuildOf(*parsed.value, "minimum_required");
+    auto latest = BuildOf(*parsed.value, "latest");
+    if (!minimum || !latest) return std::nullopt;
+    return Builds{*minimum, *latest};
+}
+
+engine::Task<> UpdateAppService::ValidateAppVersionAsync(engine::CancellationToken token) {
+    const std::string& server = engine::AppInfo::Remote().versionServer;
+    if (server.empty()) co_return;
+    auto current = WholeNumber(toolkit::MyNativeBindings::GetBuildNumber());
+    if (!current) {
+        Log::Error("[UpdateAppService] The running build number is unknown; no update check");
+        co_return;
+    }
+    auto builds = co_await GetAppVersionDataAsync(server + kCheckPath, engine::AppInfo::ApplicationIdentifier(),
+                                                  PlatformName(), token);
+    if (!builds) co_return;
+    UpdateType type = Decide(*current, *builds);
+    Log::Message(std::string("[UpdateAppService] Update status: ") + ToString(type));
+}
+
+engine::Task<std::optional<UpdateAppService::Builds>> UpdateAppService::GetAppVersionDataAsync(
+    std::string url, std::string appId, std::string platform, engine::CancellationToken token) {
+    engine::Json::Value body = engine::Json::Value::object();
+    body["platform"] = platform;
+    body["app_id"] = appId;
+    engine::HttpOptions options;
+    options.timeout = std::chrono::seconds(kRequestTimeoutSeconds);
+    options.connectTimeout = std::chrono::seconds(kRequestTimeoutSeconds);
+
+    engine::TaskCompletionSource<engine::HttpResult> reply;
+    auto deliver = [reply](engine::HttpResult result) mutable { reply.TrySetResult(std::move(result)); };
+    engine::HttpRequest request = engine::Http::PostJson(url, body, deliver, options);
+
+    std::string failure;
+    std::optional<engine::HttpResult> result;
+    try {
+        auto wait = engine::WaitFor(reply.GetTask(), token);
+        result = co_await std::move(wait);
+    } catch (const engine::OperationCanceled& canceled) {
+        request.Cancel();
+        failure = canceled.what();
+    }
+    if (result && !result->Ok()) failure = result->error.empty() ? "request failed" : result->error;
+    std::optional<Builds> builds;
+    if (failure.empty()) {
+        builds = ReadReply(result->body);
+        if (!builds) failure = "unreadable reply";
+    }
+    if (!failure.empty()) Log::Error("[UpdateAppRequestDataService] Error: " + failure);
+    co_return builds;
+}
+
+}  // namespace services

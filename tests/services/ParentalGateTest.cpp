@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "services/parentalgate/ParentalGateMath.h"
+#include "ServicesFixture.h"
+
+using namespace services;
+
+namespace {
+
+class ParentalGateTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        gate = engine::Object::Create("ParentalGate").AddComponent<ParentalGateMath>();
+    }
+    void Show(bool withAnimation) {
+        gate->Show([this] { ++successes; }, [this] { ++failures; }, withAnimation);
+    }
+    int RightAnswer() const { return gate->LeftNumber() + gate->RightNumber(); }
+
+    engine::Ref<ParentalGateMath> gate;
+    int successes = 0;
+    int failures = 0;
+};
+
+TEST_F(ParentalGateTest, FirstGateIsKeptAndLaterOnesGo) {
+    EXPECT_EQ(ParentalGateMath::instance, gate);
+    EXPECT_TRUE(gate->object().IsKept());
+    auto later = engine::Object::Create("ParentalGate 2").AddComponent<ParentalGateMath>();
+    engine::Engine::Frame();
+    EXPECT_FALSE(later);
+    EXPECT_EQ(ParentalGateMath::instance, gate);
+    LoadScene("MainMenu");
+    EXPECT_TRUE(gate);
+}
+
+TEST_F(ParentalGateTest, TaskIsATwoDigitAddition) {
+    for (int i = 0; i < 200; ++i) {
+        Show(false);
+        EXPECT_EQ(gate->LeftNumber() % 10, 0);
+        EXPECT_GE(gate->LeftNumber(), 20);
+        EXPECT_LE(gate->LeftNumber(), 70);
+        EXPECT_GE(gate->RightNumber(), 1);
+        EXPECT_LE(gate->RightNumber(), 8);
+    }
+}
+
+TEST_F(ParentalGateTest, RightAnswerRunsSuccessOnceTheGateHasClosed) {
+    Show(false);
+    EXPECT_TRUE(gate->isPopupShown);
+    gate->Answer(RightAnswer());
+    gate->Answer(RightAnswer());  // no second closing
+    gate->Close();
+    engine::Engine::RunSeconds(0.9f);
+    EXPECT_EQ(successes, 0);  // still closing
+    EXPECT_TRUE(gate->isPopupShown);
+    engine::Engine::RunSeconds(0.15f);
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(gate->isPopupShown);  // the fade is still on
+    engine::Engine::RunSeconds(0.15f);
+    EXPECT_FALSE(gate->isPopupShown);
+    engine::Engine::RunSeconds(2);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(ParentalGateTest, WrongAnswerAsksAgainAndClosingFails) {
+    Show(false);
+    for (int i = 0; i < 5; ++i) gate->Answer(RightAnswer() + 1);
+    engine::Engine::RunSeconds(1);
+    EXPECT_TRUE(gate->isPopupShown);
+    EXPECT_EQ(successes + failures, 0);
+
+    gate->Close();
+    gate->Answer(RightAnswer());  // too late: the gate is closing
+    engine::Engine::RunSeconds(1);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(gate->isPopupShown);
+}
+
+TEST_F(ParentalGateTest, NoAnswersWhileTheGateSlidesIn) {
+    Show(true);
+    gate->Answer(RightAnswer());
+    gate->Close();
+    engine::Engine::RunSeconds(0.6f);
+    EXPECT_FALSE(gate->touchEnabled);
+    engine::Engine::RunSeconds(0.2f);
+    EXPECT_TRUE(gate->touchEnabled);
+    EXPECT_EQ(successes + failures, 0);
+    gate->Answer(RightAnswer());
+    engine::Engine::RunSeconds(1.2f);
+    EXPECT_EQ(successes, 1);
+}
+
+TEST_F(ParentalGateTest, ACallbackMayOpenTheGateAgain) {
+    gate->Show([] {}, [this] { Show(false); }, false);
+    gate->Close();
+    engine::Engine::RunSeconds(1);
+    EXPECT_TRUE(gate->isPopupShown);  // the second opening is not closed by the first one's fade
+    EXPECT_TRUE(gate->touchEnabled);
+    gate->Answer(RightAnswer());
+    engine::Engine::RunSeconds(1.2f);
+    EXPECT_EQ(successes, 1);
+    EXPECT_FALSE(gate->isPopupShown);
+}
+
+TEST_F(ParentalGateTest, KeypadTypesTheAnswerDigitByDigit) {
+    ASSERT_EQ(gate->numberButtons.size(), 10u);
+    auto press = [&](int digit) {
+        for (auto& key : gate->numberButtons)
+            if (key->object().Name() == std::to_string(digit)) key->Press();
+    };
+    Show(false);
+    EXPECT_EQ(gate->taskLabel->Text(), std::to_string(gate->LeftNumber()) + " + " +
+                                           std::to_string(gate->RightNumber()) + " = ?");
+
+    // A wrong two-digit answer asks a new task; a lone 0 stays replaceable.
+    int wrong = RightAnswer() == 99 ? 98 : RightAnswer() + 1;
+    press(wrong / 10);
+    EXPECT_EQ(gate->input, wrong / 10);
+    press(wrong % 10);
+    EXPECT_EQ(gate->input, -1);
+    press(0);
+    int right = RightAnswer();
+    press(right / 10);
+    EXPECT_EQ(gate->input, right / 10);
+    EXPECT_EQ(gate->taskLabel->Text(), std::to_string(gate->LeftNumber()) + " + " +
+                                           std::to_string(gate->RightNumber()) + " = " + std::to_string(right / 10));
+    press(right % 10);
+    engine::Engine::RunSeconds(1.2f);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_FALSE(gate->isPopupShown);
+    EXPECT_FLOAT_EQ(gate->canvasGroup->GetAlpha(), 0);
+}
+
+TEST_F(ParentalGateTest, CloseKeyAndShadeFail) {
+    for (auto key : {gate->closeButton, gate->layerCloseButton}) {
+        Show(false);
+        EXPECT_TRUE(gate->canvasGroup->BlocksRaycasts());
+        key->Press();
+        engine::Engine::RunSeconds(1);
+    }
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(gate->canvasGroup->BlocksRaycasts());
+}
+
+}  // namespace
