@@ -17,6 +17,7 @@
 #include "engine/io/AppInfo.h"
 #include "engine/io/Files.h"
 #include "engine/locale/Localization.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -132,6 +133,11 @@ int main(int argc, char** argv) {
     if (!options.deviceProfile.empty()) engine::DeviceProfile::Load(options.deviceProfile);
     if (auto culture = engine::DeviceProfile::Get().cultureName) engine::Localization::SetSystemLocale(*culture);
     engine::Localization::Load();
+    // Text that names no font follows the interface language.
+    engine::Localization::LanguageChanged().Add([](const std::string&) {
+        engine::Fonts::SetLanguage(engine::Localization::CurrentCode());
+    });
+    engine::Fonts::SetLanguage(engine::Localization::CurrentCode());
     if (options.seed) engine::Random::Seed(*options.seed);
 
     engine::Screen::SetProfile(options.size.width, options.size.height);

@@ -6,8 +6,8 @@
 namespace engine {
 
 // A skeleton hosted by an interface canvas: the same state, bones, slots and colour as
-// Skeleton. It is not in the world's draw list; the interface draws it (not yet: until then it
-// plays but shows nothing).
+// Skeleton. It is not in the world's draw list: an "Engine.UI.SkeletonGraphic" on the same object
+// draws it in its canvas (without one it plays but shows nothing).
 class UiSkeleton : public Component, public SkeletonBase {
     ENGINE_REFLECT(UiSkeleton);
 
