@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../scenes/SceneFixture.h"
+#include "engine/audio/Sounds.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/io/AppInfo.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/storage/AppPlayerPrefs.h"
+#include "frame/startup/InitialSettings.h"
+#include "services/notifications/NotificationController.h"
+
+using namespace engine;
+using namespace frame;
+
+namespace {
+
+class IntroSceneTest : public SceneTest {
+protected:
+    // A start-up scene like the authored one, with the two switches given.
+    static void AddIntro(const std::string& name, bool restore, bool forceUpdate) {
+        SceneData::AddScene(name, std::string(R"({"objects": [{"name": "IntroScene", "components": [{
+            "type": "WendaKolp.Structure.IntroScene", "fields": {
+            "skeletonDataAsset": "skeletons/intro.json", "_restoreSoundVolume": )") +
+                                      (restore ? "true" : "false") + R"(, "_forceUpdateEnabled": )" +
+                                      (forceUpdate ? "true" : "false") + "}}]}]}");
+    }
+
+    // Frames until the active scene is name; the seconds that took, or -1.
+    static float SecondsUntil(const std::string& name, int maxFrames = 900) {
+        float start = Time::SinceStart();
+        for (int i = 0; i < maxFrames; ++i) {
+            Engine::Frame();
+            if (SceneManager::ActiveScene().Name() == name) return Time::SinceStart() - start;
+        }
+        return -1;
+    }
+};
+
+// The authored start-up scene prepares the process, makes the kept controllers once by name and
+// leaves for the main menu only after the 4 s intro and the canvas's fade to opaque.
+TEST_F(IntroSceneTest, AuthoredStartUpMakesTheControllersAndOpensTheMenuAfterTheIntro) {
+    ASSERT_EQ(SceneManager::SceneNameAt(0), "Intro") << "the game starts from it";
+    Engine::RunStartupHooks();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Intro"));
+    Engine::Frame();
+    EXPECT_TRUE(Input::MultiTouchEnabled());
+    EXPECT_EQ(Time::TargetFrameRate(), 60);
+    EXPECT_TRUE(AudioManager::audioController);
+    EXPECT_FALSE(InitialSettings::Rotation().portraitUpsideDown);
+    for (const char* name : {"[Scene Transition Controller]", "[Shelf Data Controller]", "[Notification Controller]",
+                             "[Background Music Controller]", "[Rate Us Controller]"})
+        EXPECT_TRUE(Object::Find(name)) << name;
+    auto notification = Object::Find("[Notification Controller]").GetComponent<services::NotificationController>();
+    ASSERT_TRUE(notification);
+    EXPECT_EQ(notification->firstNotificationTimer.days, 3);
+    EXPECT_EQ(notification->repeatNotificationTimer.days, 4);
+
+    float seconds = SecondsUntil("MainMenu");
+    ASSERT_GT(seconds, 0) << "the menu never opened";
+    EXPECT_GT(seconds, 4.0f + 0.25f - 0.02f);
+    EXPECT_LE(seconds, 4.0f + 0.5f);
+    EXPECT_TRUE(Object::Find("[Scene Transition Controller]"));
+    EXPECT_TRUE(Object::Find("[Shelf Data Controller]"));
+    EXPECT_FALSE(Object::Find("[Background Music Controller]")) << "it goes with the start-up scene";
+}
+
+// With the update check on and no version server, the check ends at once and the menu opens
+// without the fade, right after the intro.
+TEST_F(IntroSceneTest, UpdateCheckWithoutAServerStillOpensTheMenu) {
+    Engine::RunStartupHooks();
+    ASSERT_TRUE(AppInfo::Remote().versionServer.empty());
+    AddIntro("IntroUpdate", false, true);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("IntroUpdate"));
+    float seconds = SecondsUntil("MainMenu");
+    ASSERT_GT(seconds, 0) << "the menu never opened";
+    EXPECT_GE(seconds, 4.0f - 0.05f);
+    EXPECT_LT(seconds, 4.0f + 0.2f) << "no fade before the plain load";
+}
+
+// The stored volumes become the global ones at the intro's end only when the switch is set.
+TEST_F(IntroSceneTest, VolumesAreRestoredOnlyWhenAsked) {
+    for (bool restore : {false, true}) {
+        SCOPED_TRACE(restore);
+        Boot();
+        Engine::RunStartupHooks();
+        AppPlayerPrefs::SetFloat(AppSection::Core, AppStorageKey::MusicVolume, 0.25f);
+        AppPlayerPrefs::SetFloat(AppSection::Core, AppStorageKey::SfxVolume, 0.5f);
+        Sounds::SetMusicVolume(1);
+        Sounds::SetSoundVolume(1);
+        Sounds::SetInterfaceVolume(1);
+        AddIntro("IntroVolumes", restore, false);
+        ASSERT_TRUE(SceneManager::LoadSceneNow("IntroVolumes"));
+        Engine::RunFrames(60);
+        EXPECT_FLOAT_EQ(Sounds::MusicVolume(), 1.0f) << "not before the intro ends";
+        ASSERT_GT(SecondsUntil("MainMenu"), 0);
+        EXPECT_FLOAT_EQ(Sounds::MusicVolume(), restore ? 0.25f : 1.0f);
+        EXPECT_FLOAT_EQ(Sounds::SoundVolume(), restore ? 0.5f : 1.0f);
+        EXPECT_FLOAT_EQ(Sounds::InterfaceVolume(), restore ? 0.5f : 1.0f);
+    }
+}
+
+// Four integers set the timer; three parts leave it quietly; a bad part is logged.
+TEST_F(IntroSceneTest, NotificationIntervalsAreFourIntegers) {
+    services::NotificationController::TimerStruct timer{3, 0, 0, 0};
+    EXPECT_TRUE(InitialSettings::ApplyInterval(" 1.+2.-3. 4 ", timer, "firstNotificationInterval"));
+    EXPECT_EQ(timer, (services::NotificationController::TimerStruct{1, 2, -3, 4}));
+    log.Clear();
+    EXPECT_FALSE(InitialSettings::ApplyInterval("1.2.3", timer, "firstNotificationInterval"));
+    EXPECT_FALSE(log.ContainsPart("not correct entry"));
+    EXPECT_FALSE(InitialSettings::ApplyInterval("1.x.3.4", timer, "firstNotificationInterval"));
+    EXPECT_TRUE(log.ContainsPart("not correct entry firstNotificationInterval"));
+    EXPECT_EQ(timer, (services::NotificationController::TimerStruct{1, 2, -3, 4}));
+}
+
+}  // namespace
