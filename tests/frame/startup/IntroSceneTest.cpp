@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../scenes/SceneFixture.h"
 #include "engine/audio/Sounds.h"
@@ -8,7 +9,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/io/AppInfo.h"
+#include "engine/task/Task.h"
+#include "engine/ui/UiImage.h"
 #include "frame/audio/AudioManager.h"
+#include "frame/scenes/IScenesManager.h"
+#include "frame/services/AllServices.h"
 #include "frame/storage/AppPlayerPrefs.h"
 #include "frame/startup/InitialSettings.h"
 #include "services/notifications/NotificationController.h"
@@ -66,6 +71,39 @@ TEST_F(IntroSceneTest, AuthoredStartUpMakesTheControllersAndOpensTheMenuAfterThe
     EXPECT_TRUE(Object::Find("[Scene Transition Controller]"));
     EXPECT_TRUE(Object::Find("[Shelf Data Controller]"));
     EXPECT_FALSE(Object::Find("[Background Music Controller]")) << "it goes with the start-up scene";
+}
+
+// The whole default path: start-up scene, intro, main menu, then a scene change that passes
+// through the authored loading scene, its cover and its two log lines in order.
+TEST_F(IntroSceneTest, DefaultStartReachesTheMenuAndAChangePassesThroughTheLoadingScene) {
+    Engine::RunStartupHooks();
+    ASSERT_TRUE(SceneManager::LoadSceneNow(SceneManager::SceneNameAt(0)));
+    ASSERT_GT(SecondsUntil("MainMenu"), 0);
+    auto manager = AllServices::Container().Single<IScenesManager>();
+    ASSERT_TRUE(manager);
+    for (int i = 0; i < 120 && !manager->CanLoadScene(); ++i) Engine::Frame();
+    log.Clear();
+    InNextFrame([&] { Forget(manager->LoadSceneAsync("Sample")); });
+    bool coverSeen = false;
+    std::vector<std::string> scenes;
+    for (int i = 0; i < 600 && (scenes.empty() || scenes.back() != "Sample" || !manager->CanLoadScene()); ++i) {
+        Engine::Frame();
+        std::string name = SceneManager::ActiveScene().Name();
+        if (scenes.empty() || scenes.back() != name) scenes.push_back(name);
+        if (name == "LoadingScene") {
+            Object fader = Object::Find("Fader");
+            coverSeen = coverSeen || (fader && fader.GetComponent<UiImage>()->GetAlpha() == 1.0f);
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "LoadingScene", "Sample"}));
+    EXPECT_TRUE(coverSeen) << "the loading scene's own cover starts opaque";
+    EXPECT_TRUE(manager->CanLoadScene());
+    std::vector<std::string> order;
+    for (const auto& line : log.Lines())
+        for (const char* wanted : {"Start loading scene. SceneName: Sample", "LOADING START", "LOADING END"})
+            if (line.text == wanted) order.push_back(line.text);
+    EXPECT_EQ(order, (std::vector<std::string>{"Start loading scene. SceneName: Sample", "LOADING START", "LOADING END"}));
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 0);
 }
 
 // With the update check on and no version server, the check ends at once and the menu opens
