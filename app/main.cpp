@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/audio/Audio.h"
@@ -13,10 +14,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/DesktopOpener.h"
 #include "engine/device/DeviceProfile.h"
 #include "engine/io/AppInfo.h"
 #include "engine/io/Files.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/Links.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
@@ -147,6 +150,13 @@ int main(int argc, char** argv) {
         engine::Window::Open(options.size.width, options.size.height, true);
     }
     engine::Window::SetTitle(engine::AppInfo::ProductName());
+    // With a window, accepted web and mail links go on to the desktop (when the device profile
+    // allows it); headless runs only record them. Store links have no desktop counterpart.
+    if (!options.headless) {
+        engine::Links::SetOpener([](std::string_view url) {
+            if (engine::DesktopOpener::IsOpenable(url)) engine::DesktopOpener::Open(url);
+        });
+    }
     engine::Audio::Init(options.headless);
     engine::SceneData::Install();
 

@@ -22,8 +22,10 @@ struct StateTable {
     std::vector<uint32_t> free;
 };
 
+// Never destroyed: skeletons still in the world when the process exits are destroyed with it,
+// after function statics like this one would be gone.
 StateTable& Table() {
-    static StateTable table;
+    static StateTable& table = *new StateTable;
     return table;
 }
 

@@ -35,16 +35,29 @@ std::shared_ptr<Part> MixerPart(const std::string& path, const char* what,
     return std::make_shared<Part>(part);
 }
 
+// Whether an authored reference names a group or snapshot that its mixer has.
+template <class Part>
+bool MixerPartExists(const std::string& path, Part (AudioMixer::*find)(std::string_view) const) {
+    auto hash = path.find('#');
+    if (hash == std::string::npos) return false;
+    std::string mixerPath = InAudio(path.substr(0, hash));
+    if (!Assets::Exists("audio/" + mixerPath)) return false;
+    auto mixer = AudioMixer::Load(mixerPath);
+    return mixer && static_cast<bool>(((*mixer).*find)(path.substr(hash + 1)));
+}
+
 const bool registered = [] {
     Assets::RegisterLoader<AudioClip>([](const std::string& path) { return AudioClip::Load(InAudio(path)); },
                                       [](const std::string& path) { return AudioClip::Exists(InAudio(path)); });
     Assets::RegisterLoader<AudioMixer>([](const std::string& path) { return AudioMixer::Load(InAudio(path)); });
-    Assets::RegisterLoader<AudioMixerGroup>([](const std::string& path) {
-        return MixerPart<AudioMixerGroup>(path, "group", &AudioMixer::FindGroup);
-    });
-    Assets::RegisterLoader<AudioMixerSnapshot>([](const std::string& path) {
-        return MixerPart<AudioMixerSnapshot>(path, "snapshot", &AudioMixer::FindSnapshot);
-    });
+    Assets::RegisterLoader<AudioMixerGroup>(
+        [](const std::string& path) { return MixerPart<AudioMixerGroup>(path, "group", &AudioMixer::FindGroup); },
+        [](const std::string& path) { return MixerPartExists<AudioMixerGroup>(path, &AudioMixer::FindGroup); });
+    Assets::RegisterLoader<AudioMixerSnapshot>(
+        [](const std::string& path) {
+            return MixerPart<AudioMixerSnapshot>(path, "snapshot", &AudioMixer::FindSnapshot);
+        },
+        [](const std::string& path) { return MixerPartExists<AudioMixerSnapshot>(path, &AudioMixer::FindSnapshot); });
     return true;
 }();
 

@@ -10,8 +10,8 @@ namespace engine {
 // address as its one argument: no shell ever sees it. Off unless the device profile's
 // openLinksOnDesktop is set, and only for https and mailto addresses.
 //
-// Nothing calls it on its own. Code that opens links calls it after Links::Open accepted the
-// link:   if (Links::Open(url)) DesktopOpener::Open(url);
+// The windowed game executable makes it the opener of Links (Links::SetOpener), so it sees only
+// links that Links::Open accepted; game code opens links through Links alone.
 class DesktopOpener {
 public:
     // "https://host..." or "mailto:x" without whitespace or control characters.

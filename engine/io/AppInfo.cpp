@@ -19,13 +19,21 @@ AppIdentity& Current() {
 }
 
 bool ReadRemote(const Json::Value& object, RemoteServers& remote, std::string& error) {
-    return Json::Read(object, "contentServer", remote.contentServer, error) &&
-           Json::Read(object, "statisticsServer", remote.statisticsServer, error) &&
-           Json::Read(object, "abTestServer", remote.abTestServer, error) &&
-           Json::Read(object, "versionServer", remote.versionServer, error) &&
-           Json::Read(object, "moreAppsServer", remote.moreAppsServer, error) &&
-           Json::Read(object, "parentsContentServer", remote.parentsContentServer, error) &&
-           Json::Read(object, "webSite", remote.webSite, error);
+    bool ok = Json::Read(object, "contentServer", remote.contentServer, error) &&
+              Json::Read(object, "statisticsServer", remote.statisticsServer, error) &&
+              Json::Read(object, "abTestServer", remote.abTestServer, error) &&
+              Json::Read(object, "versionServer", remote.versionServer, error) &&
+              Json::Read(object, "moreAppsServer", remote.moreAppsServer, error) &&
+              Json::Read(object, "parentsContentServer", remote.parentsContentServer, error) &&
+              Json::Read(object, "webSite", remote.webSite, error);
+    if (!ok) return false;
+    static constexpr std::string_view kFields[] = {"contentServer", "statisticsServer", "abTestServer", "versionServer",
+                                                   "moreAppsServer", "parentsContentServer", "webSite"};
+    for (const auto& [name, value] : object.items()) {
+        if (!value.is_string() || std::find(std::begin(kFields), std::end(kFields), name) != std::end(kFields)) continue;
+        remote.settings[name] = value.get<std::string>();
+    }
+    return true;
 }
 
 bool ReadIdentity(const Json::Value& root, AppIdentity& identity, std::string& error) {
@@ -95,6 +103,12 @@ bool AppInfo::Load(const std::filesystem::path& path) {
 const AppIdentity& AppInfo::Get() { return Current(); }
 
 void AppInfo::Set(AppIdentity identity) { Current() = std::move(identity); }
+
+std::string AppInfo::RemoteSetting(std::string_view name) {
+    const auto& settings = Get().remote.settings;
+    auto it = settings.find(name);
+    return it == settings.end() ? std::string() : it->second;
+}
 
 std::string AppInfo::DeviceUniqueId() {
     static std::mutex mutex;

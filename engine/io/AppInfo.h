@@ -1,6 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -13,6 +16,8 @@ struct RemoteServers {
     std::string moreAppsServer;
     std::string parentsContentServer;
     std::string webSite;
+    // Every other text member of "remote", by name: settings that a single feature reads.
+    std::map<std::string, std::string, std::less<>> settings;
 };
 
 struct AppIdentity {
@@ -43,6 +48,8 @@ public:
     static bool IsEditor() { return Get().isEditor; }
     static const std::string& Platform() { return Get().platform; }
     static const RemoteServers& Remote() { return Get().remote; }
+    // A text member of "remote" that has no field of its own; empty when absent.
+    static std::string RemoteSetting(std::string_view name);
 
     // Random, made on first use and kept in Preferences, so it lasts as long as the install.
     // It identifies a child's device: never log it.

@@ -420,6 +420,10 @@ HttpRequest Http::PostJson(std::string url, const Json::Value& body, Callback do
     return Submit(Kind::Body, "POST", std::move(url), std::move(done), std::move(options), {}, {}, Json::Write(body));
 }
 
+HttpRequest Http::Post(std::string url, std::string body, Callback done, Options options) {
+    return Submit(Kind::Body, "POST", std::move(url), std::move(done), std::move(options), {}, {}, std::move(body));
+}
+
 void Http::Shutdown() {
     ++gGeneration;
     TheWorker().Stop();

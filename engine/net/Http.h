@@ -84,6 +84,8 @@ public:
                             Progress progress = {}, Options options = {});
     // Content-Type is application/json unless options.headers sets one.
     static Request PostJson(std::string url, const Json::Value& body, Callback done, Options options = {});
+    // The body sent byte for byte as given (empty is allowed); Content-Type as for PostJson.
+    static Request Post(std::string url, std::string body, Callback done, Options options = {});
 
     // Cancels every request, including completions queued but not yet drained, and stops the
     // worker. Later requests start it again.

@@ -1,5 +1,6 @@
 #include "engine/net/Links.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -12,12 +13,15 @@ namespace {
 struct Record {
     std::mutex mutex;
     std::vector<std::string> opened;
+    Links::Opener opener;
 };
 
 Record& TheRecord() {
     static Record record;
     return record;
 }
+
+const bool kResetRegistered = (Engine::AddResetHook([] { Links::SetOpener({}); }), true);
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -52,9 +56,20 @@ bool Links::Open(std::string_view url) {
     }
     Log::Message("Opening link " + std::string(url));
     auto& record = TheRecord();
-    std::lock_guard lock(record.mutex);
-    record.opened.emplace_back(url);
+    Opener opener;
+    {
+        std::lock_guard lock(record.mutex);
+        record.opened.emplace_back(url);
+        opener = record.opener;
+    }
+    if (opener) opener(url);
     return true;
+}
+
+void Links::SetOpener(Opener opener) {
+    auto& record = TheRecord();
+    std::lock_guard lock(record.mutex);
+    record.opener = std::move(opener);
 }
 
 std::vector<std::string> Links::Opened() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,8 @@ public:
     std::string GetCurrentAppStoreUrl() const;
     // Whether the app ran before: a catalogue hash was stored.
     static bool HasShelfHash();
+    // Stands in for a processed catalogue (tests of its readers).
+    void SetShelfItems(std::vector<ShelfItemInfo> items) { _listOfShelfItems = std::move(items); }
 
 private:
     void DownloadMetadata();

@@ -42,6 +42,18 @@ TEST_F(AppInfoTest, MissingMembersKeepDefaults) {
     EXPECT_EQ(AppInfo::Remote().contentServer, "");
 }
 
+TEST_F(AppInfoTest, OtherRemoteTextsAreSettingsByName) {
+    auto file = temp_ / "app.json";
+    ASSERT_TRUE(Files::WriteText(
+        file, R"({"remote": {"webSite": "https://example.org", "makerWebHost": "maker", "retries": 3, "empty": ""}})"));
+    ASSERT_TRUE(AppInfo::Load(file));
+    EXPECT_EQ(AppInfo::RemoteSetting("makerWebHost"), "maker");
+    EXPECT_EQ(AppInfo::RemoteSetting("empty"), "");
+    EXPECT_EQ(AppInfo::RemoteSetting("retries"), "");  // not text
+    EXPECT_EQ(AppInfo::RemoteSetting("webSite"), "");  // has its own field
+    EXPECT_EQ(AppInfo::RemoteSetting("absent"), "");
+}
+
 TEST_F(AppInfoTest, BadConfigurationIsLoggedAndChangesNothing) {
     ASSERT_TRUE(AppInfo::Load());
     struct Case {

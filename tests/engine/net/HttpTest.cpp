@@ -186,6 +186,19 @@ TEST_F(HttpTest, PostSendsJsonAndHeaders) {
     EXPECT_EQ(Json::Parse(got.body).value, body);
 }
 
+TEST_F(HttpTest, PostSendsItsBodyAsGivenEvenWhenEmpty) {
+    server_.Set("POST", "/raw", {.body = "ok"});
+    for (std::string body : {std::string(R"({ "a" :1 })"), std::string()}) {
+        auto result = Await([&](Http::Callback done) { return Http::Post(server_.Url("/raw"), body, std::move(done)); });
+        ASSERT_TRUE(result && result->Ok()) << (result ? result->error : "no result");
+    }
+    auto requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].body, R"({ "a" :1 })");
+    EXPECT_EQ(requests[1].body, "");
+    EXPECT_EQ(requests[1].Header("content-type"), "application/json");
+}
+
 TEST_F(HttpTest, HeadersThatCouldSplitTheRequestAreRefused) {
     HttpOptions options;
     options.headers = {{"X-Evil", "a\r\nHost: elsewhere"}};

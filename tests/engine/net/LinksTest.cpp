@@ -1,5 +1,6 @@
 #include "engine/net/Links.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,17 @@ TEST(Links, OpenRecordsAllowedLinksAndRefusesOthers) {
     EXPECT_EQ(Links::Opened(), (std::vector<std::string>{"https://example.org/parents", "mailto:help@example.org"}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.ContainsPart("https://example.org/parents"));
+}
+
+TEST(Links, AnOpenerGetsOnlyAcceptedLinksUntilAReset) {
+    std::vector<std::string> handed;
+    Links::SetOpener([&handed](std::string_view url) { handed.emplace_back(url); });
+    Links::Open("https://example.org/a");
+    Links::Open("file:///etc/passwd");
+    EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/a"}));
+    Engine::Reset();
+    Links::Open("https://example.org/b");
+    EXPECT_EQ(handed.size(), 1u);
 }
 
 }  // namespace

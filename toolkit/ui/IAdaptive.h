@@ -1,0 +1,12 @@
+#pragma once
+
+namespace toolkit {
+
+// Something that can lay itself out again.
+class IAdaptive {
+public:
+    virtual ~IAdaptive() = default;
+    virtual void UpdateLayout() = 0;
+};
+
+}  // namespace toolkit
