@@ -1,20 +1,15 @@
 #pragma once
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/device/DeviceProfile.h"
 #include "engine/io/AppInfo.h"
-#include "engine/io/Files.h"
 #include "engine/io/MainThreadQueue.h"
-#include "engine/io/Preferences.h"
 #include "engine/scene/SceneData.h"
+#include "tests/common/TestHome.h"
 
 // A fresh engine with preferences and the data folder in a folder of the test's own, a known
 // identity and a phone profile that asks the desktop for nothing.
@@ -25,13 +20,7 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         engine::MainThreadQueue::Drain();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("services-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        oldData_ = engine::Files::PersistentDataPath();
-        engine::Files::SetPersistentDataPath(dir_ / "data");
-        engine::Preferences::SetFilePath(dir_ / "prefs.json");
+        home_.Wipe();
         engine::AppIdentity id;
         id.productName = "Sandbox House";
         id.applicationIdentifier = kAppId;
@@ -44,11 +33,7 @@ protected:
         engine::DeviceProfile::Set(facts);
         engine::SceneData::Install();
     }
-    void TearDown() override {
-        engine::Engine::Reset();
-        engine::Files::SetPersistentDataPath(oldData_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { engine::Engine::Reset(); }
 
     // An empty scene of that name.
     static void LoadScene(const std::string& name) {
@@ -56,20 +41,6 @@ protected:
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(name));
     }
 
-    // Steps frames until done() holds, for work that crosses threads; false after 5 s.
-    template <typename F>
-    static bool FramesUntil(F done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            engine::Engine::Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
 private:
-    std::filesystem::path dir_;
-    std::filesystem::path oldData_;
-    static inline int counter_ = 0;
+    TestHome home_{"services-test"};
 };

@@ -2,14 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -27,6 +25,7 @@
 #include "frame/services/AllServices.h"
 #include "frame/services/ThematicMode.h"
 #include "services/analytics/TrackingController.h"
+#include "tests/common/TestHome.h"
 
 // A headless engine with preferences and the data folder of the test's own, an offline phone
 // of 4 GB at 2340x1080, and the authored main menu when asked for.
@@ -35,13 +34,7 @@ protected:
     void SetUp() override {
         harness_ = std::make_unique<engine::Harness>();
         engine::MainThreadQueue::Drain();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mainmenu-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        oldData_ = engine::Files::PersistentDataPath();
-        engine::Files::SetPersistentDataPath(dir_ / "data");
-        engine::Preferences::SetFilePath(dir_ / "prefs.json");
+        home_.Wipe();
         engine::AppIdentity id;
         id.productName = "Sandbox House";
         id.version = "1.2.3";
@@ -55,8 +48,6 @@ protected:
     }
     void TearDown() override {
         harness_.reset();
-        engine::Files::SetPersistentDataPath(oldData_);
-        std::filesystem::remove_all(dir_);
     }
 
     engine::Harness& H() { return *harness_; }
@@ -123,7 +114,5 @@ protected:
 
 private:
     std::unique_ptr<engine::Harness> harness_;
-    std::filesystem::path dir_;
-    std::filesystem::path oldData_;
-    static inline int counter_ = 0;
+    TestHome home_{"mainmenu-test"};
 };

@@ -1,12 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <utility>
 #include <string>
 
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,30 +15,19 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneData.h"
 #include "frame/scenes/SceneTransition.h"
+#include "tests/common/TestHome.h"
 
 // A fresh engine with scene data (strict), preferences and the data folder in a folder of the
 // test's own, and an old scene to leave. Scenes made here are empty unless given.
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { Boot(); }
-    void TearDown() override {
-        engine::Engine::Reset();
-        engine::Files::SetPersistentDataPath(oldData_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { engine::Engine::Reset(); }
 
     // Also between the cases of a table.
     void Boot() {
         engine::Engine::Reset();
-        if (dir_.empty()) {
-            dir_ = std::filesystem::temp_directory_path() /
-                   ("scenes-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-            oldData_ = engine::Files::PersistentDataPath();
-        }
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::Files::SetPersistentDataPath(dir_ / "data");
-        engine::Preferences::SetFilePath(dir_ / "prefs.json");
+        home_.Wipe();
         engine::AppIdentity id;
         id.productName = "Sandbox House";
         id.version = "1.2.3";
@@ -83,7 +70,5 @@ protected:
     engine::LogCapture log;
 
 private:
-    std::filesystem::path dir_;
-    std::filesystem::path oldData_;
-    static inline int counter_ = 0;
+    TestHome home_{"scenes-test"};
 };

@@ -1,15 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleWriter.h"
@@ -27,6 +24,7 @@
 #include "engine/net/TestServer.h"
 #include "engine/scene/SceneData.h"
 #include "engine/task/Routine.h"
+#include "tests/common/TestHome.h"
 #include "toolkit/bundles/AssetBundleManager.h"
 
 namespace bundlestest {
@@ -54,19 +52,13 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(server.Running());
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bundles-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        oldData_ = engine::Files::PersistentDataPath();
+        home_.Wipe();
         Boot(server.BaseUrl() + "/cdn/");
     }
     void TearDown() override {
         engine::Http::Shutdown();
         engine::MainThreadQueue::Drain();
         engine::Engine::Reset();
-        engine::Files::SetPersistentDataPath(oldData_);
-        std::filesystem::remove_all(dir_);
     }
 
     // A new start of the app over the same data folder, with this content server.
@@ -74,8 +66,7 @@ protected:
         engine::Http::Shutdown();
         engine::MainThreadQueue::Drain();
         engine::Engine::Reset();
-        engine::Files::SetPersistentDataPath(dir_ / "data");
-        engine::Preferences::SetFilePath(dir_ / "prefs.json");
+        home_.Point();
         engine::AppIdentity id;
         id.productName = "Sandbox House";
         id.applicationIdentifier = kAppId;
@@ -152,25 +143,15 @@ protected:
     }
 
     // Steps frames until done() holds, for work that crosses threads; false after 10 s.
-    static bool FramesUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            engine::Engine::Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    static bool FramesUntil(const std::function<bool()>& done) { return ::FramesUntil(done, 10); }
 
-    std::filesystem::path Data() const { return dir_ / "data"; }
+    std::filesystem::path Data() const { return home_.Data(); }
 
     engine::TestServer server;
     engine::Ref<Host> host;
 
 private:
-    std::filesystem::path dir_;
-    std::filesystem::path oldData_;
-    static inline int counter_ = 0;
+    TestHome home_{"bundles-test"};
 };
 
 }  // namespace bundlestest

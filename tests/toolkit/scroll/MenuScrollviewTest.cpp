@@ -58,10 +58,9 @@ protected:
     void SetUp() override { Boot(1920, 1080); }
     void TearDown() override { Engine::Reset(); }
 
-    void Boot(int width, int height, MenuScrollview::Orientation orientation = MenuScrollview::Orientation::Horizontal,
-              int count = 5, float spacing = 100) {
-        Engine::Reset();
-        Screen::SetSize(width, height);
+    // What every screen here stands on: the main camera, an event system with touch input and
+    // the audio pool.
+    static void AddCameraEventsAndAudio() {
         Object camera = Object::Create("Main Camera");
         camera.SetTag(Camera::kMainTag);
         camera.transform().SetPosition({0, 0, -10});
@@ -70,6 +69,13 @@ protected:
         events.AddComponent<EventSystem>();
         events.AddComponent<TouchInputModule>();
         Object::Create("AudioManager").AddComponent<frame::AudioManager>();
+    }
+
+    void Boot(int width, int height, MenuScrollview::Orientation orientation = MenuScrollview::Orientation::Horizontal,
+              int count = 5, float spacing = 100) {
+        Engine::Reset();
+        Screen::SetSize(width, height);
+        AddCameraEventsAndAudio();
 
         Object holder = Object::Create("Menu");
         holder.AddComponent<RectTransform>();
@@ -371,14 +377,7 @@ TEST_F(MenuScrollviewTest, AnimatedMoveToAnItemTakesItsTimeAndANegativeTimeIsNon
 TEST_F(MenuScrollviewTest, TestScrollShowsSevenCopiesAndLogsClicks) {
     Engine::Reset();
     Screen::SetSize(1920, 1080);
-    Object camera = Object::Create("Main Camera");
-    camera.SetTag(Camera::kMainTag);
-    camera.transform().SetPosition({0, 0, -10});
-    camera.AddComponent<Camera>();
-    Object events = Object::Create("EventSystem");
-    events.AddComponent<EventSystem>();
-    events.AddComponent<TouchInputModule>();
-    Object::Create("AudioManager").AddComponent<frame::AudioManager>();
+    AddCameraEventsAndAudio();
     Templates::Add("MenuItem", R"({"root": {"name": "MenuItem", "components": [
       {"type": "Engine.UI.RectTransform", "fields": {"sizeDelta": [200, 200]}}, {"type": "Engine.UI.Image"}]}})");
     Templates::Add("TestScrollScreen", R"({"root": {"name": "Menu", "components": [
