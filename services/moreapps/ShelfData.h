@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,9 @@ class ShelfData : public engine::Component {
 public:
     // One app of the catalogue.
     struct ShelfItemInfo {
+        ShelfItemInfo() = default;
+        ShelfItemInfo(std::string id, std::string storeUrl) : bundleId(std::move(id)), url(std::move(storeUrl)) {}
+
         std::string bundleId;
         std::string url;
         std::string title;
