@@ -78,9 +78,9 @@ void KeepPlainName(std::string& name, const std::string& bundleId) {
     name.clear();
 }
 
+// Highest score first; equal scores keep the catalogue's order.
 std::vector<ShelfData::Item> SortByScore(std::vector<ShelfData::Item> list) {
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->score < b->score; });
-    std::reverse(list.begin(), list.end());
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->score > b->score; });
     return list;
 }
 
