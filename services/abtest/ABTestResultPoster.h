@@ -8,7 +8,8 @@
 namespace services {
 
 // Reports to the A/B service that an experiment this install takes part in succeeded. Posts
-// through the WebContentRequester on its own object (added when missing).
+// through the WebContentRequester on its own object (added when missing); keep it off the
+// ABTestRequester's object, whose answers it would read as its own.
 class ABTestResultPoster : public engine::Component {
     ENGINE_REFLECT(ABTestResultPoster);
 
