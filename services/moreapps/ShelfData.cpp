@@ -306,7 +306,8 @@ engine::Task<> ShelfData::DownloadPictures() {
         }
     }
     for (const auto& app : missing) {
-        for (const std::string& name : {app->banner, app->icon}) {
+        const std::vector<std::string> names{app->banner, app->icon};
+        for (const std::string& name : names) {
             if (name.empty() || HasPicture(name)) continue;
             auto download = DownloadImageAndSave(name);
             co_await std::move(download);
