@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <random>
 
@@ -81,7 +82,11 @@ std::string NewDeviceId() {
 
 }  // namespace
 
-std::filesystem::path AppInfo::DefaultPath() { return std::filesystem::path(SANDBOX_ASSETS_DIR) / "config" / "app.json"; }
+std::filesystem::path AppInfo::DefaultPath() {
+    // A replacement settings file for this run (another set of remote addresses, say).
+    if (const char* file = std::getenv("SANDBOX_APP_CONFIG"); file && *file) return file;
+    return std::filesystem::path(SANDBOX_ASSETS_DIR) / "config" / "app.json";
+}
 
 bool AppInfo::Load(const std::filesystem::path& path) {
     auto fail = [&](const std::string& why) {

@@ -34,6 +34,7 @@ struct AppIdentity {
 // Main thread; the values are not expected to change after start-up.
 class AppInfo {
 public:
+    // SANDBOX_APP_CONFIG when set, else assets/config/app.json.
     static std::filesystem::path DefaultPath();
     // Members missing from the file keep their defaults. On any error the values stay as they
     // were, the error is logged, and the result is false.

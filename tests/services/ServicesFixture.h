@@ -35,6 +35,23 @@ protected:
     }
     void TearDown() override { engine::Engine::Reset(); }
 
+    // A later run of the same install: a fresh engine over the same preferences and data folder.
+    void Restart() {
+        auto id = engine::AppInfo::Get();
+        auto facts = engine::DeviceProfile::Get();
+        engine::Engine::Reset();
+        engine::MainThreadQueue::Drain();
+        home_.Point();
+        engine::AppInfo::Set(id);
+        engine::DeviceProfile::Set(facts);
+        engine::SceneData::Install();
+    }
+    static void SetOnline(bool online) {
+        auto facts = engine::DeviceProfile::Get();
+        facts.reachability = online ? engine::Reachability::Online : engine::Reachability::Offline;
+        engine::DeviceProfile::Set(facts);
+    }
+
     // An empty scene of that name.
     static void LoadScene(const std::string& name) {
         engine::SceneData::AddScene(name, R"({"objects": []})");

@@ -73,6 +73,7 @@ TEST_F(TrackingTest, InstanceIsCreatedOnceAndOutlivesSceneLoads) {
 TEST_F(TrackingTest, ButtonClickGoesOutWithSceneAndButtonOnceReady) {
     LoadScene("MainMenu");
     ASSERT_TRUE(BecomeReady());
+    engine::Analytics::Reset();  // leaves out "session_begin"
     engine::LogCapture log;
     TrackingController::SendEventButtonCliced("btn_for_parents");
     AnalyticsEvent expected{"button_clicked",
@@ -97,10 +98,11 @@ TEST_F(TrackingTest, EventsBeforeReadinessAreDroppedWithAnErrorNamingThem) {
 
     // Nothing was queued: readiness sends only what comes after it.
     ASSERT_TRUE(BecomeReady());
-    EXPECT_TRUE(engine::Analytics::Events().empty());
-    SenderEventsTracking::SendEventsTracking(TrackingConstants::SessionStop);
     ASSERT_EQ(engine::Analytics::Events().size(), 1u);
-    EXPECT_EQ(engine::Analytics::Events()[0].name, "session_stop");
+    EXPECT_EQ(engine::Analytics::Events()[0].name, "session_begin");
+    SenderEventsTracking::SendEventsTracking(TrackingConstants::SessionStop);
+    ASSERT_EQ(engine::Analytics::Events().size(), 2u);
+    EXPECT_EQ(engine::Analytics::Events()[1].name, "session_stop");
 }
 
 TEST_F(TrackingTest, ReadinessIsTakenOnTheMainThreadOnly) {
@@ -131,6 +133,90 @@ TEST_F(TrackingTest, AFailedReadinessKeepsEventsOff) {
     EXPECT_FALSE(TrackingController::IsInitialize);
     TrackingController::SendEventButtonCliced("btn_home");
     EXPECT_TRUE(engine::Analytics::Events().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using engine::AnalyticsValue;
+
+std::vector<std::string> Names(const std::vector<AnalyticsEvent>& events) {
+    std::vector<std::string> names;
+    for (const auto& e : events) names.push_back(e.name);
+    return names;
+}
+
+const AnalyticsValue* Param(const AnalyticsEvent& event, const std::string& name) {
+    for (const auto& p : event.parameters)
+        if (p.name == name) return &p.value;
+    return nullptr;
+}
+
+class SessionTest : public TrackingTest {};
+
+TEST_F(SessionTest, FirstReadinessBeginsTheSessionAndMarksTheFirstOpenOnce) {
+    LoadScene("Intro");
+    engine::LogCapture log;
+    ASSERT_TRUE(BecomeReady());
+    auto events = engine::Analytics::Events();
+    ASSERT_EQ(Names(events), (std::vector<std::string>{"session_begin"}));
+    EXPECT_EQ(events[0].parameters, (std::vector<AnalyticsParameter>{{"seconds", 0.0}}));
+    EXPECT_EQ(engine::Analytics::UserProperties().at("is_first_open"), "True");
+    EXPECT_TRUE(log.Contains("First time in the game."));
+    EXPECT_TRUE(log.Contains("Set user property: is_first_open - True"));
+    EXPECT_TRUE(engine::Preferences::HasKey("LastLaunchTime"));
+
+    Restart();
+    LoadScene("Intro");
+    ASSERT_TRUE(BecomeReady());
+    EXPECT_EQ(engine::Analytics::UserProperties().at("is_first_open"), "False");
+    ASSERT_EQ(Names(engine::Analytics::Events()), (std::vector<std::string>{"session_begin"}));
+    EXPECT_TRUE(std::holds_alternative<double>(*Param(engine::Analytics::Events()[0], "seconds")));
+}
+
+TEST_F(SessionTest, ScenesOpenAndCloseWithTheirIdsAndTheLoadingSceneIsSilent) {
+    LoadScene("MainMenu");
+    // Before any session began, a closing scene has no duration to report.
+    engine::Preferences::DeleteKey("LastLaunchTime");
+    engine::Analytics::SetReadinessStatus("available");
+    TrackingController::Instance();
+    engine::Engine::Frame();  // the controller starts and listens to scene changes
+    TrackingController::IsInitialize = true;
+    engine::Analytics::Reset();
+
+    LoadScene("LoadingScene");
+    LoadScene("Kitchen");
+    LoadScene("ShelfScene");
+    LoadScene("Dev");
+    auto events = engine::Analytics::Events();
+    // A readiness report still on its way may add "session_begin": leave it out.
+    std::erase_if(events, [](const AnalyticsEvent& e) { return e.name == "session_begin"; });
+    ASSERT_EQ(Names(events), (std::vector<std::string>{"close_scene", "open_scene", "close_scene", "open_scene",
+                                                        "button_clicked", "close_scene", "open_scene"}));
+    EXPECT_EQ(events[0].parameters, (std::vector<AnalyticsParameter>{{"scene", std::string("main_menu")},
+                                                                      {"room", std::string("none")},
+                                                                      {"duration", 0.0}}));
+    EXPECT_EQ(events[1].parameters, (std::vector<AnalyticsParameter>{{"scene", std::string("game_scene")},
+                                                                      {"room", std::string("kitchen")}}));
+    EXPECT_EQ(*Param(events[4], "button"), AnalyticsValue(std::string("btn_more_apps_close")));
+    EXPECT_EQ(*Param(events[5], "scene"), AnalyticsValue(std::string("shelf")));
+    EXPECT_EQ(events[6].parameters, (std::vector<AnalyticsParameter>{{"scene", std::string("none")},
+                                                                      {"room", std::string("none")}}));
+}
+
+TEST_F(SessionTest, FocusBeginsAnotherSessionAndQuitStopsIt) {
+    LoadScene("MainMenu");
+    ASSERT_TRUE(BecomeReady());
+    engine::Engine::RunSeconds(1);
+    engine::Engine::Focus(true);
+    engine::LogCapture log;
+    engine::Engine::Quit();
+    auto events = engine::Analytics::Events();
+    ASSERT_EQ(Names(events), (std::vector<std::string>{"session_begin", "session_begin", "session_stop"}));
+    double seconds = std::get<double>(*Param(events[2], "seconds"));
+    EXPECT_GT(seconds, 0.9);
+    EXPECT_TRUE(log.ContainsPart("Application session duration: "));
 }
 
 }  // namespace

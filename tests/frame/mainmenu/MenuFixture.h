@@ -24,6 +24,7 @@
 #include "frame/scenes/IScenesManager.h"
 #include "frame/services/AllServices.h"
 #include "frame/services/ThematicMode.h"
+#include "engine/device/Analytics.h"
 #include "services/analytics/TrackingController.h"
 #include "tests/common/TestHome.h"
 
@@ -100,7 +101,8 @@ protected:
         return false;
     }
 
-    // The analytics service reports itself ready from a worker thread.
+    // The analytics service reports itself ready from a worker thread; what it sent on the way
+    // (the session's beginning) is forgotten, so a test sees only the events it causes.
     static bool AnalyticsReady() {
         services::TrackingController::Instance();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -109,6 +111,7 @@ protected:
             engine::Engine::Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        engine::Analytics::Reset();
         return true;
     }
 
