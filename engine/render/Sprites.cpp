@@ -163,6 +163,13 @@ std::shared_ptr<Texture> DecodePicture(const std::filesystem::path& file, const 
         why = "could not be resized: " + file.string();
         return nullptr;
     }
+    // Lenient decoders turn a cut-off file into an empty picture; the stand-in says more.
+    bool drawsSomething = false;
+    for (size_t i = 3; i < out.size() && !drawsSomething; i += 4) drawsSomething = out[i] != 0;
+    if (!drawsSomething) {
+        why = "draws nothing: " + file.string();
+        return nullptr;
+    }
     if (picture.tint != Color::White()) {
         const float t[4] = {picture.tint.r, picture.tint.g, picture.tint.b, picture.tint.a};
         for (size_t i = 0; i < out.size(); ++i)
