@@ -179,16 +179,31 @@ std::shared_ptr<Texture> DecodePicture(const std::filesystem::path& file, const 
     return texture;
 }
 
+// Pictures drawn larger are read smaller and stretched, so an authored size cannot eat memory.
+constexpr float kMaxPictureSide = 2048;
+
+struct MappedSprite {
+    std::shared_ptr<Texture> texture;
+    float pixelsPerUnit = Sprite::kPixelsPerUnit;
+};
+
 // The mapped picture of name at the size it is drawn, or none (logged once at debug) when the
 // name is mapped but its picture cannot be had. Unmapped names give none silently.
-std::shared_ptr<Texture> MappedTexture(const std::string& name, Vector2 size, bool& mapped) {
+
+MappedSprite MappedTexture(const std::string& name, Vector2 size, bool& mapped) {
     auto picture = PictureMap::Find(name);
     mapped = picture.has_value();
-    if (!picture) return nullptr;
-    Vector2 box{std::max(1.0f, std::round(size.x * picture->scale)), std::max(1.0f, std::round(size.y * picture->scale))};
+    if (!picture) return {};
+    Vector2 box{size.x * picture->scale, size.y * picture->scale};
+    float shrink = std::min(1.0f, kMaxPictureSide / std::max(box.x, box.y));
+    box = {std::max(1.0f, std::round(box.x * shrink)), std::max(1.0f, std::round(box.y * shrink))};
+    MappedSprite result{nullptr, Sprite::kPixelsPerUnit * shrink};
     std::string key = name + "|" + std::to_string(static_cast<int>(box.x)) + "x" + std::to_string(static_cast<int>(box.y));
     auto& pictures = C().pictures;
-    if (auto it = pictures.find(key); it != pictures.end()) return it->second;
+    if (auto it = pictures.find(key); it != pictures.end()) {
+        result.texture = it->second;
+        return result;
+    }
     std::string why;
     std::shared_ptr<Texture> texture;
     const auto folder = PictureMap::Folder();
@@ -203,7 +218,8 @@ std::shared_ptr<Texture> MappedTexture(const std::string& name, Vector2 size, bo
     // The pictures are an optional extra: without them the stand-in is expected, not a fault.
     if (!texture) Log::Debug("Picture " + name + ": " + why + "; drawing a stand-in");
     pictures[key] = texture;
-    return texture;
+    result.texture = std::move(texture);
+    return result;
 }
 
 }  // namespace
@@ -224,9 +240,11 @@ std::shared_ptr<Sprite> Sprites::Load(std::string_view path, Vector2 standInSize
     }
     bool mapped = false;
     if (!sprite) {
-        if (auto texture = MappedTexture(std::string(path), standInSize, mapped)) {
+        if (auto mappedSprite = MappedTexture(std::string(path), standInSize, mapped); mappedSprite.texture) {
+            auto& texture = mappedSprite.texture;
             texture->SetName(name);
-            sprite = Sprite::Create(std::move(texture), pivot);
+            Rect whole{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+            sprite = Sprite::Create(std::move(texture), whole, pivot, mappedSprite.pixelsPerUnit);
         }
     }
     if (!sprite) {

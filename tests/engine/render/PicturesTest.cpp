@@ -55,15 +55,17 @@ protected:
 TEST_F(PicturesTest, MappedPngAndSvgFitTheSizeDrawn) {
     struct Case {
         const char* path;
-        int width, height;
+        int width, height;  // of the picture read
+        Vector2 size;       // drawn, in world units
         Rgb color;
     };
     const Case cases[] = {
-        {"pics/red#100x100", 100, 50, kRed},
-        {"pics/red#30x60", 30, 15, kRed},
-        {"pics/blue#100x100", 50, 100, kBlue},
-        {"pics/blue#80x20", 10, 20, kBlue},
-        {"pics/dim#100x100", 50, 25, {128, 0, 0}},
+        {"pics/red#100x100", 100, 50, {1, 0.5f}, kRed},
+        {"pics/red#30x60", 30, 15, {0.3f, 0.15f}, kRed},
+        {"pics/blue#100x100", 50, 100, {0.5f, 1}, kBlue},
+        {"pics/blue#80x20", 10, 20, {0.1f, 0.2f}, kBlue},
+        {"pics/dim#100x100", 50, 25, {0.5f, 0.25f}, {128, 0, 0}},
+        {"pics/red#8000x8000", 2048, 1024, {80, 40}, kRed},  // read smaller, drawn as large
     };
     LogCapture log;
     for (const auto& c : cases) {
@@ -73,6 +75,8 @@ TEST_F(PicturesTest, MappedPngAndSvgFitTheSizeDrawn) {
         const auto& texture = *sprite->GetTexture();
         EXPECT_EQ(texture.Width(), c.width);
         EXPECT_EQ(texture.Height(), c.height);
+        EXPECT_NEAR(sprite->Size().x, c.size.x, 1e-3f);
+        EXPECT_NEAR(sprite->Size().y, c.size.y, 1e-3f);
         const auto* p = &texture.Pixels()[(static_cast<size_t>(c.height / 2) * c.width + c.width / 2) * 4];
         EXPECT_TRUE(Near({p[0], p[1], p[2]}, c.color)) << Rgb{p[0], p[1], p[2]};
         EXPECT_EQ(p[3], 255);
