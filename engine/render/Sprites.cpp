@@ -5,6 +5,7 @@
 #include <stb/stb_image_resize.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -108,15 +109,17 @@ Surface Rgba(Surface s) {
     return Surface(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
-// Vector pictures are drawn straight at the size they fit; at most twice, to learn their shape.
+// Vector pictures are drawn straight at the size they fit, after a small drawing shows their shape.
 Surface DecodeSvg(const std::vector<std::uint8_t>& bytes, Vector2 box) {
     auto draw = [&](int w, int h) {
         return Surface(IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), w, h));
     };
-    int w = static_cast<int>(box.x), h = static_cast<int>(box.y);
-    Surface s = draw(w, 0);
-    if (s && s->h > h) s = draw(0, h);
-    return Rgba(std::move(s));
+    constexpr int kProbe = 256;
+    Surface probe = draw(kProbe, 0);
+    if (!probe || probe->w <= 0 || probe->h <= 0) return nullptr;
+    Vector2 fit = Fit(static_cast<float>(probe->w), static_cast<float>(probe->h), box);
+    probe.reset();
+    return Rgba(draw(static_cast<int>(fit.x), static_cast<int>(fit.y)));
 }
 
 Surface DecodeRaster(const std::vector<std::uint8_t>& bytes, const std::string& type) {
@@ -189,7 +192,6 @@ struct MappedSprite {
 
 // The mapped picture of name at the size it is drawn, or none (logged once at debug) when the
 // name is mapped but its picture cannot be had. Unmapped names give none silently.
-
 MappedSprite MappedTexture(const std::string& name, Vector2 size, bool& mapped) {
     auto picture = PictureMap::Find(name);
     mapped = picture.has_value();
