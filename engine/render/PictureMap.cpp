@@ -53,6 +53,9 @@ bool ReadEntry(const std::string& name, const Json::Value& value, MappedPicture&
         return false;
     };
     if (!value.is_object()) return fail(std::string("expected object, got ") + Json::KindName(value));
+    for (const auto& [key, _] : value.items())
+        if (key != "path" && key != "tint" && key != "scale" && !key.starts_with("//"))
+            return fail("unknown field " + key);
     if (!Json::Read(value, "path", picture.path, error) || !Json::Read(value, "scale", picture.scale, error))
         return fail(error);
     if (picture.path.empty()) return fail("no path");

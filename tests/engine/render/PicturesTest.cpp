@@ -137,6 +137,30 @@ TEST_F(PicturesTest, ScreenshotShowsTheMappedPictures) {
     EXPECT_EQ(At(f, 1.2f + 0.4f, 0), kBlack);
 }
 
+TEST(PictureMapTest, AMapThatDoesNotReadMapsNothing) {
+    const char* maps[] = {
+        "not json",
+        R"({"pictures": {"a": {"path": "../../etc/passwd.png"}}})",
+        R"({"pictures": {"a": {"path": "/usr/share/a.png"}}})",
+        R"({"pictures": {"a": {"path": "a.png", "tnt": [1, 0, 0]}}})",
+        R"({"pictures": {"a": {"path": "a.png", "tint": [1, 0]}}})",
+        R"({"pictures": {"a": {"path": "a.png", "scale": 0}}})",
+        R"({"pictures": {"ok": {"path": "ok.png"}, "a": {"scale": 2}}})",
+    };
+    TestHome home{"picture-map"};
+    for (const char* text : maps) {
+        SCOPED_TRACE(text);
+        Engine::Reset();
+        ASSERT_TRUE(Files::WriteText(home.Dir() / "map.json", text));
+        LogCapture log;
+        EXPECT_FALSE(PictureMap::Load(home.Dir() / "map.json"));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_FALSE(PictureMap::Find("a"));
+        EXPECT_FALSE(PictureMap::Find("ok"));
+    }
+    Engine::Reset();
+}
+
 // The game's own map reads, and with the clip art installed every entry is a picture.
 TEST(PictureMapTest, AuthoredMapNamesPicturesThatLoad) {
     Engine::Reset();
