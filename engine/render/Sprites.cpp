@@ -112,7 +112,11 @@ Surface Rgba(Surface s) {
 // Vector pictures are drawn straight at the size they fit, after a small drawing shows their shape.
 Surface DecodeSvg(const std::vector<std::uint8_t>& bytes, Vector2 box) {
     auto draw = [&](int w, int h) {
-        return Surface(IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), w, h));
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw) return Surface();
+        Surface s(IMG_LoadSizedSVG_RW(rw, w, h));  // leaves the source open
+        SDL_RWclose(rw);
+        return s;
     };
     constexpr int kProbe = 256;
     Surface probe = draw(kProbe, 0);
