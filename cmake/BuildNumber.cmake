@@ -1,6 +1,7 @@
 # The build number the installed app reports: written with every configuration as the text
 # resource "android-runtime-config" (assets/resources/android-runtime-config.json), where the
 # game reads it. SANDBOX_BUILD_NUMBER sets it; empty takes "buildNumber" of assets/config/app.json.
+# Every build folder writes the same file, so the last one configured decides the number shipped.
 set(SANDBOX_BUILD_NUMBER "" CACHE STRING "Build number shipped with the game (empty: the one in assets/config/app.json)")
 
 set(app_config "${SANDBOX_ASSETS_DIR}/config/app.json")
