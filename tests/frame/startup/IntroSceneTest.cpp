@@ -55,12 +55,13 @@ TEST_F(IntroSceneTest, AuthoredStartUpMakesTheControllersAndOpensTheMenuAfterThe
     ASSERT_EQ(SceneManager::SceneNameAt(0), "Intro") << "the game starts from it";
     Engine::RunStartupHooks();
     ASSERT_TRUE(SceneManager::LoadSceneNow("Intro"));
+    // The service's readiness report reaches the game only in a frame.
+    EXPECT_FALSE(Analytics::CollectionEnabled()) << "nothing is collected before the service is ready";
     Engine::Frame();
     EXPECT_TRUE(Input::MultiTouchEnabled());
     EXPECT_EQ(Time::TargetFrameRate(), 60);
     EXPECT_TRUE(AudioManager::audioController);
     EXPECT_FALSE(InitialSettings::Rotation().portraitUpsideDown);
-    EXPECT_FALSE(Analytics::CollectionEnabled()) << "nothing is collected before the service is ready";
     for (const char* name : {"[Scene Transition Controller]", "[Shelf Data Controller]", "[Notification Controller]",
                              "[Background Music Controller]", "[Rate Us Controller]"})
         EXPECT_TRUE(Object::Find(name)) << name;
