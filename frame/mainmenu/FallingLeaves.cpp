@@ -81,7 +81,7 @@ void FallingLeaves::SetupLeaf(Leaf& leaf) {
     engine::Transform t = leaf.transform();
     t.SetLocalScale({size, size, 1});
     engine::Vector3 position = GetSpawnPosition();
-    engine::Log::Debug("Leaf spawn position: " + FloatText(position.x) + ", " + FloatText(position.y));
+    engine::Log::Message("Leaf spawn position: " + FloatText(position.x) + ", " + FloatText(position.y));
     t.SetPosition(position);
     leaf.SetParameters(engine::Random::Range(_minFallSpeed, _maxFallSpeed),
                        engine::Random::Range(_minSwayAmount, _maxSwayAmount), _swayFrequency, t.LocalPosition().x,

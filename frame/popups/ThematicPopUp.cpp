@@ -19,7 +19,10 @@ ENGINE_REGISTER(ThematicPopUp, "WendaKolp.Structure.ThematicPopUp") {
     t.Field("_animation", &ThematicPopUp::_animation);
     t.Field("_headerTitleLocalize", &ThematicPopUp::_headerTitleLocalize);
     t.Field("_bottomTextLocalize", &ThematicPopUp::_bottomTextLocalize);
+    t.Field("_localizationTerms", &ThematicPopUp::_localizationTerms);
     t.Field("_graphicRaycaster", &ThematicPopUp::_graphicRaycaster);
+    t.Field("_popUpMusic", &ThematicPopUp::_popUpMusic);
+    t.Field("_clickSound", &ThematicPopUp::_clickSound);
 }
 
 namespace {
@@ -146,7 +149,7 @@ void ThematicPopUp::OnAnimationCycleComplete() { PlayPanelAudio(); }
 
 void ThematicPopUp::PlayPanelAudio() {
     if (_popUpSound != kNoSound) StopPanelAudio();
-    if (_popUpMusic) _popUpSound = engine::Sounds::PlaySound(_popUpMusic);
+    if (auto music = _popUpMusic.Get()) _popUpSound = engine::Sounds::PlaySound(music);
 }
 
 void ThematicPopUp::StopPanelAudio() {
@@ -156,20 +159,24 @@ void ThematicPopUp::StopPanelAudio() {
 }
 
 void ThematicPopUp::PlayClickSound() {
-    if (_clickSound) engine::Sounds::PlaySound(_clickSound);
+    if (auto click = _clickSound.Get()) engine::Sounds::PlaySound(click);
 }
 
 void ThematicPopUp::UpdateLocale() {
-    UpdateTextTerm(_headerTitleLocalize, _localizationTerms.HeaderTitleText, _localizationTerms.HeaderFontTerm);
-    UpdateTextTerm(_bottomTextLocalize, _localizationTerms.BottomTitleText, _localizationTerms.BottomFontTerm);
+    static const ThematicPopUpLocalizationTerms kDefaultTerms;
+    const auto& terms = _localizationTerms ? _localizationTerms->PopupLocalizationTerms : kDefaultTerms;
+    UpdateTextTerm(_headerTitleLocalize, terms.HeaderTitleText, terms.HeaderFontTerm);
+    UpdateTextTerm(_bottomTextLocalize, terms.BottomTitleText, terms.BottomFontTerm);
 }
 
-void ThematicPopUp::UpdateTextTerm(const engine::Ref<engine::LocalizedText>& text, const std::string& term,
-                                   const std::string& fontTerm) {
+void ThematicPopUp::UpdateTextTerm(const engine::Ref<engine::LocalizedText>& text, const engine::LocalizedString& term,
+                                   const engine::LocalizedString& fontTerm) {
     auto* t = text.Get();
     if (!t) return;
-    t->SetTerm(term);
-    t->SetFontTerm(fontTerm);
+    t->forceLocalize = false;
+    t->localizeOnEnable = false;
+    t->SetTerm(term.term);
+    t->SetFontTerm(fontTerm.term);
     t->Localize(false);
 }
 

@@ -8,22 +8,16 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/locale/LocalizedText.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Reflect.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "frame/popups/ThematicPopUpLocalization.h"
 
 namespace frame {
-
-// The four terms of the offer's texts and fonts.
-struct ThematicPopUpLocalizationTerms {
-    std::string HeaderTitleText = "thematic-pop-up-header-title";
-    std::string BottomTitleText = "thematic-pop-up-bottom-title";
-    std::string HeaderFontTerm = "thematic-pop-up-header-font";
-    std::string BottomFontTerm = "thematic-pop-up-bottom-font";
-};
 
 // The themed-mode offer: shown at most once per process while no choice is stored; accepting
 // stores 1, declining 0, closing any other way stores nothing.
@@ -50,9 +44,9 @@ public:
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::UiSkeleton> _animation;
     engine::Ref<engine::LocalizedText> _headerTitleLocalize, _bottomTextLocalize;
-    ThematicPopUpLocalizationTerms _localizationTerms;
+    std::shared_ptr<ThematicPopUpLocalization> _localizationTerms;  // none: the default terms
     engine::Ref<engine::GraphicRaycaster> _graphicRaycaster;
-    std::shared_ptr<engine::AudioClip> _popUpMusic, _clickSound;
+    engine::AssetRef<engine::AudioClip> _popUpMusic, _clickSound;
 
     float _hiddenPosition = -1200;
     float _animDuration = 0.5f;
@@ -71,8 +65,8 @@ public:
     void StopPanelAudio();
     void PlayClickSound();
     void UpdateLocale();
-    static void UpdateTextTerm(const engine::Ref<engine::LocalizedText>& text, const std::string& term,
-                               const std::string& fontTerm);
+    static void UpdateTextTerm(const engine::Ref<engine::LocalizedText>& text, const engine::LocalizedString& term,
+                               const engine::LocalizedString& fontTerm);
     void SubscribeToEscapeButton();
     void UnsubscribeFromEscapeButton();
     void UnsubscribeFromAudioRestart();

@@ -85,11 +85,15 @@ engine::Routine SceneTransition::Fade(float to, float duration) {
     FadeEnded.Invoke(to);
 }
 
-void SceneTransition::LoadSceneWithTransition(const std::string& name, bool transparent, float duration,
-                                              std::optional<engine::Color> color) {
+void SceneTransition::BeginTransition(std::optional<engine::Color> color) {
     PlayTransitionSound();
     SetRaycastTarget(true);
     SetTransitionImageColor(color);
+}
+
+void SceneTransition::LoadSceneWithTransition(const std::string& name, bool transparent, float duration,
+                                              std::optional<engine::Color> color) {
+    BeginTransition(color);
     auto image = imageForTransition();
     auto self = engine::RefTo(this);
     engine::Tweens::CreateSequence()
@@ -104,16 +108,32 @@ void SceneTransition::LoadSceneWithTransition(const std::string& name, bool tran
         .SetTarget(this);
 }
 
-engine::Routine SceneTransition::LoadSceneAsyncWithTransition(std::string name, float duration,
-                                                              std::optional<engine::Color> color) {
-    PlayTransitionSound();
-    SetRaycastTarget(true);
-    SetTransitionImageColor(color);
+engine::Routine SceneTransition::BehindFade(engine::Routine second, float duration, std::optional<engine::Color> color,
+                                            std::function<void()> action) {
+    BeginTransition(color);
     engine::RoutineHandle fade = engine::Routines::Start(this, FadeIn(duration / 2));
     co_await fade;
     // On the kept canvas, so the second half outlives the caller's scene.
-    engine::RoutineHandle load = engine::Routines::Start(this, LoadSceneAsync(name, duration));
-    co_await load;
+    engine::RoutineHandle rest = engine::Routines::Start(this, std::move(second));
+    co_await rest;
+    if (action) action();
+}
+
+engine::Routine SceneTransition::LoadSceneAsyncWithTransition(std::string name, float duration,
+                                                              std::optional<engine::Color> color) {
+    return BehindFade(LoadSceneAsync(std::move(name), duration), duration, color, nullptr);
+}
+
+engine::Routine SceneTransition::LoadAdditiveSceneAsyncWithTransition(std::string name, float duration,
+                                                                      std::optional<engine::Color> color,
+                                                                      std::function<void()> action) {
+    return BehindFade(LoadAdditiveSceneAsync(std::move(name), duration), duration, color, std::move(action));
+}
+
+engine::Routine SceneTransition::UnloadAdditiveSceneAsyncWithTransition(std::string name, float duration,
+                                                                        std::optional<engine::Color> color,
+                                                                        std::function<void()> action) {
+    return BehindFade(UnloadSceneAsync(std::move(name), duration), duration, color, std::move(action));
 }
 
 engine::Routine SceneTransition::LoadSceneAsync(std::string name, float duration) {
@@ -125,6 +145,42 @@ engine::Routine SceneTransition::LoadSceneAsync(std::string name, float duration
     engine::RoutineHandle fade = engine::Routines::Start(this, FadeOut(duration / 2));
     co_await fade;
     SetRaycastTarget(false);
+}
+
+engine::Routine SceneTransition::LoadAdditiveSceneAsync(std::string name, float duration) {
+    SetPreviousSceneName();
+    SetRaycastTarget(true);
+    auto load = engine::SceneManager::LoadSceneAsync(name, engine::LoadMode::Additive);
+    [[maybe_unused]] bool loaded = co_await engine::WaitFor(load);
+    engine::RoutineHandle fade = engine::Routines::Start(this, FadeOut(duration / 2));
+    co_await fade;
+    SetRaycastTarget(false);
+}
+
+engine::Routine SceneTransition::UnloadSceneAsync(std::string name, float duration) {
+    SetPreviousSceneName();
+    SetRaycastTarget(true);
+    engine::Scene scene = engine::SceneManager::FindLoaded(name);
+    if (scene.IsValid()) {
+        auto unload = engine::SceneManager::UnloadSceneAsync(scene);
+        [[maybe_unused]] bool done = co_await engine::WaitFor(unload);
+    } else {
+        engine::Log::Warning("Scene '" + name + "' is not loaded; there is nothing to unload");
+    }
+    engine::RoutineHandle fade = engine::Routines::Start(this, FadeOut(duration / 2));
+    co_await fade;
+    SetRaycastTarget(false);
+}
+
+engine::Routine SceneTransition::TransitionFadeInOut() {
+    SetRaycastTarget(true);
+    auto image = imageForTransition();
+    AlphaTween(image, 1, 0.5f);
+    co_await engine::Delay(0.5f);
+    auto self = engine::RefTo(this);
+    AlphaTween(image, 0, 0.5f).OnComplete([self] {
+        if (self) self->SetRaycastTarget(false);
+    });
 }
 
 void SceneTransition::OnCreate() {

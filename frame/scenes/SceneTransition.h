@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,11 +63,30 @@ public:
     engine::Routine LoadSceneAsyncWithTransition(std::string name, float duration,
                                                  std::optional<engine::Color> color = std::nullopt);
     engine::Routine LoadSceneAsync(std::string name, float duration);
+    // The same around an additive load or the unload of a loaded scene; the action runs once
+    // the screen is given back.
+    engine::Routine LoadAdditiveSceneAsyncWithTransition(std::string name, float duration,
+                                                         std::optional<engine::Color> color = std::nullopt,
+                                                         std::function<void()> action = nullptr);
+    engine::Routine UnloadAdditiveSceneAsyncWithTransition(std::string name, float duration,
+                                                           std::optional<engine::Color> color = std::nullopt,
+                                                           std::function<void()> action = nullptr);
+    engine::Routine LoadAdditiveSceneAsync(std::string name, float duration);
+    // A scene that is not loaded is logged and nothing is unloaded; the fade still comes back.
+    engine::Routine UnloadSceneAsync(std::string name, float duration);
+    // Blocks touches, fades to opaque in 0.5 s, holds, fades back in 0.5 s, then unblocks.
+    engine::Routine TransitionFadeInOut();
 
     void OnCreate() override;
     void Start() override;
 
 private:
+    // The first steps of every ready-made load: sound, block, the image's colour.
+    void BeginTransition(std::optional<engine::Color> color);
+    // Fades in over half the duration, then runs second on this kept canvas.
+    engine::Routine BehindFade(engine::Routine second, float duration, std::optional<engine::Color> color,
+                               std::function<void()> action);
+
     std::shared_ptr<engine::AudioClip> _soundTransition;
 };
 

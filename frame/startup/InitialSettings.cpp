@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/Analytics.h"
 #include "engine/scene/Reflection.h"
 #include "engine/task/Cancellation.h"
 #include "engine/task/Wait.h"
@@ -20,6 +21,7 @@
 #include "frame/audio/RestoreSoundsVolume.h"
 #include "frame/language/StartupLanguage.h"
 #include "frame/scenes/SceneTransition.h"
+#include "services/analytics/TrackingController.h"
 #include "services/moreapps/ShelfData.h"
 #include "services/rateus/RateUs.h"
 #include "services/update/UpdateAppScope.h"
@@ -100,8 +102,12 @@ void InitialSettings::Start() {
     StartGame();
 }
 
-// The engine here reports nothing about the device on its own, so there is nothing to switch off.
-void InitialSettings::DisablingAnalytics() {}
+// The engine gathers no device statistics or performance reports of its own; what it does collect
+// is the analytics client's, which stays off from launch until the tracking controller hears that
+// the service is ready and switches it on. A later start-up scene leaves a ready client alone.
+void InitialSettings::DisablingAnalytics() {
+    if (!services::TrackingController::IsInitialize) engine::Analytics::SetCollectionEnabled(false);
+}
 
 void InitialSettings::ExceptionInLanguages() { StartupLanguage::ExceptionInLanguages(); }
 

@@ -78,7 +78,9 @@ public:
     static bool ApplyInterval(const std::string& text, services::NotificationController::TimerStruct& timer,
                               const std::string& fieldName);
 
-    // The device's automatic-rotation switches; the engine has none, so they are kept here.
+    // The device's automatic-rotation switches. The engine's screen holds one orientation only
+    // (stored, since a desktop window does not turn) and no switch per orientation, so they are
+    // kept here for whatever turns the picture.
     struct AutoRotation {
         bool landscapeLeft = true;
         bool landscapeRight = true;

@@ -22,7 +22,7 @@ TEST(AuthoredAssetsTest, EveryFileReadsStrictly) {
 TEST(AuthoredAssetsTest, SampleSceneRunsTenSecondsWithoutAWarning) {
     Harness h;
     ASSERT_TRUE(h.LoadScene("Sample"));
-    EXPECT_GE(SceneManager::ActiveScene().BuildIndex(), 0) << "listed in the build";
+    EXPECT_EQ(SceneManager::ActiveScene().BuildIndex(), -1) << "the engine's sample is not part of the game";
     Vector3 before = h.Find("Slider").transform().Position();
     h.Step(600);
     EXPECT_NE(h.Find("Slider").transform().Position(), before);

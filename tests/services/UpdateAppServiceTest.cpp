@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/net/TestServer.h"
@@ -85,6 +87,23 @@ TEST_F(UpdateAppServiceTest, AnAnswerIsDecidedAgainstTheRunningBuild) {
     ASSERT_TRUE(FramesUntil([&] { return check.IsDone(); }));
     EXPECT_TRUE(check.IsSucceeded());
     EXPECT_TRUE(log.Contains("[UpdateAppService] Update status: Soft"));  // running build 120
+}
+
+// The phone itself says nothing here: the number is the one the build ships.
+TEST_F(UpdateAppServiceTest, TheRunningBuildIsTheShippedOne) {
+    engine::DeviceProfile::Set({});
+    const long long shipped = std::stoll(SANDBOX_SHIPPED_BUILD_NUMBER);
+    engine::TestServer server;
+    ASSERT_TRUE(server.Running());
+    server.Set("POST", UpdateAppService::kCheckPath,
+               {200, Reply(std::to_string(shipped + 1), std::to_string(shipped + 2)), "application/json"});
+    UseVersionServer(server.BaseUrl());
+    UpdateAppService service;
+    engine::LogCapture log;
+    auto check = service.ValidateAppVersionAsync({});
+    ASSERT_TRUE(FramesUntil([&] { return check.IsDone(); }));
+    EXPECT_TRUE(log.Contains("[UpdateAppService] Update status: Force"));
+    EXPECT_EQ(log.CountAtLeast(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(UpdateAppServiceTest, CancelingDuringTheRequestCountsAsAFailure) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "engine/io/AppInfo.h"
 #include "engine/io/Files.h"
 #include "engine/io/SafePath.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Reflection.h"
 #include "engine/task/Wait.h"
 #include "toolkit/platform/InternetManager.h"
@@ -64,6 +66,13 @@ std::optional<std::vector<AssetBundleManager::Data>> StoredList() {
 
 void Fail(const AssetBundleManager::LoadFailed& failed) {
     if (failed) failed();
+}
+
+// The shortest text that reads back as the same float: "0.25", "1".
+std::string ProgressText(float progress) {
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, progress);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 std::string Lower(std::string text) {
@@ -220,7 +229,7 @@ engine::Routine AssetBundleManager::DownloadBundle(std::string name, ShowProgres
             Fail(OnLoadFailed);
             co_return;
         }
-        Log::Debug("Progres: " + std::to_string(download.Progress()));
+        Log::Message("Progres: " + ProgressText(download.Progress()));
         if (!wasCached && showProgress) showProgress(download.Progress());
         co_await engine::NextFrame();
     }
@@ -232,6 +241,38 @@ engine::Routine AssetBundleManager::DownloadBundle(std::string name, ShowProgres
     }
     activeAssetBundle = bundle;
     if (onCompleteLoad) onCompleteLoad(bundle, wasCached);
+}
+
+engine::Routine AssetBundleManager::LoadAssetBundle(std::string name, CompleteFileLoad onCompleteLoad,
+                                                    LoadFailed OnLoadFailed) {
+    name = Lower(std::move(name));
+    if (activeAssetBundle.IsValid()) {
+        if (activeAssetBundle.Name() == name) {
+            if (onCompleteLoad) onCompleteLoad(activeAssetBundle);
+            co_return;
+        }
+        engine::Bundles::Unload(activeAssetBundle);
+        activeAssetBundle = {};
+    }
+    // Read on a later frame, as a load from the device's storage would arrive.
+    co_await engine::NextFrame();
+    engine::Bundle bundle;
+    if (engine::SafePath::IsPlainFileName(name)) {
+        std::string file = engine::Assets::FullPath(ShippedBundlePath(name));
+        if (!file.empty() && engine::Files::Exists(file)) bundle = engine::Bundles::LoadFile(file);
+    }
+    if (!bundle.IsValid()) {
+        Fail(OnLoadFailed);
+        Log::Warning("Failed to load AssetBundle!" + name);
+        co_return;
+    }
+    activeAssetBundle = bundle;
+    if (onCompleteLoad) onCompleteLoad(bundle);
+}
+
+std::string AssetBundleManager::ShippedBundlePath(const std::string& name) {
+    const bool ios = !engine::DeviceProfile::Get().isEditor && Utils::GetPlatform() == AppPlatform::IOS;
+    return std::string(kShippedFolder) + "/" + (ios ? "ios" : "android") + "/" + name + kBundleExtension;
 }
 
 bool AssetBundleManager::IsBundleDownloaded(const std::string& name) {

@@ -27,10 +27,14 @@ public:
     using ShowProgress = std::function<void(float progress)>;
     using CompleteLoad = std::function<void(engine::Bundle bundle, bool wasCached)>;
     using LoadFailed = std::function<void()>;
+    using CompleteFileLoad = std::function<void(engine::Bundle bundle)>;
 
     static constexpr const char* kChecksumFile = "checksum.json";
     static constexpr const char* kBundleExtension = ".bundle";
     static constexpr const char* kCacheSuffix = "-scene";
+    // Bundles shipped with the game: assets/bundles/<"android" or "ios">/<name>.bundle. The
+    // folder may be empty or missing.
+    static constexpr const char* kShippedFolder = "bundles";
 
     // The build's folder on the server once a manager has started; empty before, and while no
     // content server is set.
@@ -56,6 +60,11 @@ public:
     // onCompleteLoad and OnLoadFailed runs, unless the host dies first.
     static engine::Routine DownloadBundle(std::string name, ShowProgress showProgress, CompleteLoad onCompleteLoad,
                                           LoadFailed OnLoadFailed);
+    // A step routine that loads a bundle shipped with the game (its name lower-cased); exactly one
+    // of the callbacks runs, unless the host dies first.
+    static engine::Routine LoadAssetBundle(std::string name, CompleteFileLoad onCompleteLoad, LoadFailed OnLoadFailed);
+    // "bundles/<platform>/<name>.bundle" under the assets folder.
+    static std::string ShippedBundlePath(const std::string& name);
     // Whether some version of the bundle (its name lower-cased) is in the cache.
     static bool IsBundleDownloaded(const std::string& name);
 

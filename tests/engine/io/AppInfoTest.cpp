@@ -23,7 +23,7 @@ protected:
 TEST_F(AppInfoTest, LoadsTheShippedConfiguration) {
     ASSERT_TRUE(AppInfo::Load());
     EXPECT_EQ(AppInfo::ProductName(), "Sandbox House");
-    EXPECT_EQ(AppInfo::ApplicationIdentifier(), "com.sandboxhouse.play");
+    EXPECT_EQ(AppInfo::ApplicationIdentifier(), "com.wkgames.sandbox.house");
     EXPECT_EQ(AppInfo::Version(), "1.0.0");
     EXPECT_EQ(AppInfo::BuildNumber(), 1);
     EXPECT_FALSE(AppInfo::IsEditor());

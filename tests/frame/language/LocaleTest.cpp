@@ -3,11 +3,15 @@
 #include <string>
 
 #include "../TestPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/device/DeviceProfile.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/locale/Localization.h"
+#include "engine/ui/UiImage.h"
 #include "frame/language/Locale.h"
+#include "frame/language/LocaleSample.h"
 
 using frame::Locale;
 
@@ -68,6 +72,17 @@ TEST_F(LocaleTest, LocalizedResourcePathFallsBackToEnglish) {
     EXPECT_EQ(Locale::LocalizedPathForResources("parental_gate_title"), "localization/russian/parental_gate_title");
     Locale::SetShortCode("de");
     EXPECT_EQ(Locale::LocalizedPathForResources("parental_gate_title"), "localization/English/parental_gate_title");
+}
+
+TEST_F(LocaleTest, SampleStoresTheCodeAndShowsThatLanguagesPicture) {
+    engine::Localization::SetFolder(fixture.Dir() / "localization");
+    auto sample = engine::Object::Create("Sample").AddComponent<frame::LocaleSample>();
+    sample->tempImage = engine::Object::Create("Picture").AddComponent<engine::UiImage>();
+    engine::LogCapture log;
+    sample->OnButtonPressed("ru");
+    EXPECT_EQ(engine::Preferences::GetString("shord-code"), "ru");
+    EXPECT_TRUE(log.Contains("localization/English/parental_gate_title"));
+    EXPECT_TRUE(sample->tempImage->GetSprite()) << "a stand-in for the missing picture";
 }
 
 }  // namespace

@@ -237,4 +237,68 @@ TEST_F(SceneTransitionTest, ReadyMadeLoadsFadeLoadAndGiveTheScreenBack) {
     }
 }
 
+static std::vector<std::string> LoadedScenes() {
+    std::vector<std::string> names;
+    for (int i = 0; i < SceneManager::LoadedSceneCount(); ++i) names.push_back(SceneManager::GetLoadedScene(i).Name());
+    return names;
+}
+
+// The caller stays: these changes keep its scene.
+TEST_F(SceneTransitionTest, AdditiveLoadsUnloadsAndThePlainFadeGiveTheScreenBack) {
+    enum class Kind { LoadWithTransition, UnloadWithTransition, Load, Unload, UnloadNotLoaded, FadeInOut };
+    struct Case {
+        Kind kind;
+        std::vector<std::string> loadedAfter;
+        float darkest;
+        int actions;
+        int sounds;
+        int warnings;
+    };
+    const std::vector<std::string> both{"Old", "Other"}, old{"Old"};
+    const Case cases[] = {
+        {Kind::LoadWithTransition, both, 1, 1, 1, 0}, {Kind::UnloadWithTransition, old, 1, 1, 1, 0},
+        {Kind::Load, both, 0, 0, 0, 0},               {Kind::Unload, old, 0, 0, 0, 0},
+        {Kind::UnloadNotLoaded, old, 0, 0, 0, 1},     {Kind::FadeInOut, old, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Boot();
+        auto canvas = StartedCanvas();
+        if (c.kind == Kind::UnloadWithTransition || c.kind == Kind::Unload) {
+            ASSERT_TRUE(SceneManager::LoadSceneNow("Other", LoadMode::Additive));
+        }
+        auto caller = Object::Create("Caller").AddComponent<LoadCaller>();
+        int actions = 0;
+        auto action = [&actions] { ++actions; };
+        Audio::ClearPlayLog();
+        log.Clear();
+        auto* t = canvas.Get();
+        switch (c.kind) {
+            case Kind::LoadWithTransition: Routines::Start(caller.Get(), t->LoadAdditiveSceneAsyncWithTransition("Other", 1, {}, action)); break;
+            case Kind::UnloadWithTransition: Routines::Start(caller.Get(), t->UnloadAdditiveSceneAsyncWithTransition("Other", 1, {}, action)); break;
+            case Kind::Load: Routines::Start(caller.Get(), t->LoadAdditiveSceneAsync("Other", 1)); break;
+            case Kind::Unload: Routines::Start(caller.Get(), t->UnloadSceneAsync("Other", 1)); break;
+            case Kind::UnloadNotLoaded: Routines::Start(caller.Get(), t->UnloadSceneAsync("Target", 1)); break;
+            case Kind::FadeInOut: Routines::Start(caller.Get(), t->TransitionFadeInOut()); break;
+        }
+        EXPECT_TRUE(Blocks(canvas));
+        float darkest = 0;
+        int frames = 0;
+        for (; frames < 120 && (Blocks(canvas) || FadeAlpha(canvas) > 0); ++frames) {
+            Engine::Frame();
+            darkest = std::max(darkest, FadeAlpha(canvas));
+        }
+        EXPECT_LT(frames, 120);
+        Engine::Frame();  // the caller's routine hears that the canvas's half ended
+        EXPECT_TRUE(caller);
+        EXPECT_EQ(LoadedScenes(), c.loadedAfter);
+        EXPECT_EQ(SceneManager::ActiveScene().Name(), "Old");
+        EXPECT_NEAR(darkest, c.darkest, 0.01);
+        EXPECT_EQ(actions, c.actions);
+        EXPECT_EQ(static_cast<int>(Audio::PlayLog().size()), c.sounds);
+        EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), c.warnings);
+        EXPECT_EQ(canvas->previouSceneName, "Old");
+    }
+}
+
 }  // namespace

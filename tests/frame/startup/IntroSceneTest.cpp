@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../scenes/SceneFixture.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/device/Analytics.h"
 #include "engine/io/AppInfo.h"
 #include "engine/task/Task.h"
 #include "engine/ui/UiImage.h"
@@ -16,6 +19,7 @@
 #include "frame/services/AllServices.h"
 #include "frame/storage/AppPlayerPrefs.h"
 #include "frame/startup/InitialSettings.h"
+#include "services/analytics/TrackingController.h"
 #include "services/notifications/NotificationController.h"
 
 using namespace engine;
@@ -51,6 +55,8 @@ TEST_F(IntroSceneTest, AuthoredStartUpMakesTheControllersAndOpensTheMenuAfterThe
     ASSERT_EQ(SceneManager::SceneNameAt(0), "Intro") << "the game starts from it";
     Engine::RunStartupHooks();
     ASSERT_TRUE(SceneManager::LoadSceneNow("Intro"));
+    // The service's readiness report reaches the game only in a frame.
+    EXPECT_FALSE(Analytics::CollectionEnabled()) << "nothing is collected before the service is ready";
     Engine::Frame();
     EXPECT_TRUE(Input::MultiTouchEnabled());
     EXPECT_EQ(Time::TargetFrameRate(), 60);
@@ -71,6 +77,12 @@ TEST_F(IntroSceneTest, AuthoredStartUpMakesTheControllersAndOpensTheMenuAfterThe
     EXPECT_TRUE(Object::Find("[Scene Transition Controller]"));
     EXPECT_TRUE(Object::Find("[Shelf Data Controller]"));
     EXPECT_FALSE(Object::Find("[Background Music Controller]")) << "it goes with the start-up scene";
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!services::TrackingController::IsInitialize && std::chrono::steady_clock::now() < until) {
+        Engine::Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(Analytics::CollectionEnabled()) << "the service reported itself ready";
 }
 
 // The whole default path: start-up scene, intro, main menu, then a scene change that passes

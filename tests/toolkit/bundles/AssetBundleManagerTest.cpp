@@ -5,6 +5,7 @@
 #include "engine/bundle/BundleCache.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
+#include "engine/scene/Assets.h"
 #include "tests/toolkit/bundles/BundlesFixture.h"
 #include "toolkit/bundles/AssetBundleManager.h"
 
@@ -40,6 +41,10 @@ TEST_F(BundlesTest, ARoundTripIsServedFromTheCacheOnTheSecondStart) {
     EXPECT_TRUE(std::is_sorted(first.progress.begin(), first.progress.end()));
     EXPECT_GE(first.progress.front(), 0.0f);
     EXPECT_LE(first.progress.back(), 1.0f);
+    auto progressLines = std::count_if(log.Lines().begin(), log.Lines().end(), [](const LogLine& line) {
+        return line.level == LogLevel::Message && line.text.rfind("Progres: ", 0) == 0;
+    });
+    EXPECT_GE(progressLines, static_cast<long>(first.progress.size())) << "logged where the app shows it";
     ASSERT_TRUE(SceneManager::LoadSceneNow("Forest"));
     EXPECT_TRUE(Object::Find("Glade1"));
 
@@ -254,6 +259,51 @@ TEST_F(BundlesTest, ASecondStartDoesNotAppendTheFolderTwice) {
     Boot(server.BaseUrl() + "/cdn");
     StartManager();
     EXPECT_EQ(AssetBundleManager::url, server.BaseUrl() + kFolder) << "a base without its final / gets one";
+}
+
+// Bundles shipped with the game come from the assets folder, none of them is required, and the
+// held one answers again at once.
+TEST_F(BundlesTest, AShippedBundleLoadsFromTheAssetsFolder) {
+    namespace fs = std::filesystem;
+    const fs::path assets = Data().parent_path() / "assets";
+    const auto bytes = ForestBytes();
+    fs::create_directories(assets / "bundles/android");
+    ASSERT_TRUE(Files::WriteBytes(assets / "bundles/android/forest.bundle", bytes));
+    const std::string oldRoot = Assets::Root();
+    Assets::SetRoot(assets.string());
+    EXPECT_EQ(AssetBundleManager::ShippedBundlePath("forest"), "bundles/android/forest.bundle");
+
+    struct Result {
+        int completed = 0;
+        int failed = 0;
+        Bundle bundle;
+    };
+    auto load = [&](const std::string& name) {
+        auto result = std::make_shared<Result>();
+        Routines::Start(host.Get(), AssetBundleManager::LoadAssetBundle(
+                                        name,
+                                        [result](Bundle bundle) {
+                                            ++result->completed;
+                                            result->bundle = bundle;
+                                        },
+                                        [result] { ++result->failed; }));
+        for (int i = 0; i < 5 && result->completed + result->failed == 0; ++i) Engine::Frame();
+        return *result;
+    };
+    LogCapture log;
+    Result shipped = load("Forest");
+    ASSERT_EQ(shipped.completed, 1);
+    EXPECT_EQ(shipped.failed, 0);
+    EXPECT_EQ(AssetBundleManager::activeAssetBundle, shipped.bundle);
+    EXPECT_EQ(shipped.bundle.ScenePaths(), std::vector<std::string>{"Forest"});
+    EXPECT_EQ(load("forest").bundle, shipped.bundle) << "the held bundle";
+
+    Result missing = load("lake");
+    EXPECT_EQ(missing.completed, 0);
+    EXPECT_EQ(missing.failed, 1);
+    EXPECT_TRUE(log.Contains("Failed to load AssetBundle!lake"));
+    EXPECT_FALSE(AssetBundleManager::activeAssetBundle.IsValid()) << "the held one went for the new name";
+    Assets::SetRoot(oldRoot);
 }
 
 }  // namespace
