@@ -207,7 +207,7 @@ inline void Tinted(std::uint8_t* out, const std::uint8_t* s, const Tint& t) {
 // What a gathered row was read from: the same key gives the same bytes.
 struct GatherKey {
     std::int32_t fx = 0, stepX = 0, row = -1;
-    int x = 0, n = 0;
+    int n = 0;
     bool operator==(const GatherKey&) const = default;
 };
 
@@ -333,7 +333,7 @@ void QuadRows(std::uint8_t* target, int tw, const Area& area, const Matrix2D& in
                 // One texel row for the whole span; a stretched picture repeats it on the next
                 // pixel rows, whose gathered texels are then the same bytes.
                 const std::int32_t cy = std::min(std::max(fy >> 16, 0), maxY);
-                const GatherKey key{fx, stepX, cy, xs, n};
+                const GatherKey key{fx, stepX, cy, n};
                 if (!(key == last)) {
                     GatherRow(row, texels + static_cast<size_t>(cy) * texW * 4, fx, stepX, maxX, n);
                     if (!tint.white)
@@ -501,7 +501,7 @@ void SoftwareDevice::Triangle(const Texture* texture, const Vertex& va, const Ve
     Matrix2D m = ToTarget();
     Vector2 p[3] = {m.Apply(va.position), m.Apply(vb.position), m.Apply(vc.position)};
     float area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
-    if (std::fabs(area2) < 1e-8f) return;
+    if (!std::isfinite(area2) || std::fabs(area2) < 1e-8f) return;  // degenerate, or not a place at all
     const Vertex* v[3] = {&va, &vb, &vc};
     float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
     float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
