@@ -109,4 +109,40 @@ void BM_Sort2000Renderers(benchmark::State& state) {
 }
 BENCHMARK(BM_Sort2000Renderers)->Arg(0)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// A headless frame of a room's worth of sprites, each three objects below the room's root, that
+// nothing draws: culling and visibility alone. range(0) of them move every frame.
+void BM_HeadlessFrameOf2000Sprites(benchmark::State& state) {
+    Engine::Reset();
+    MainCamera();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-14.0f, 14.0f), y(-6.0f, 6.0f);
+    auto sprite = Sprite::CreateStandIn("prop", {80, 80});
+    Object room = Object::Create("room");
+    std::vector<Object> items;
+    for (int shelf = 0; shelf < 20; ++shelf) {
+        Object s = Object::Create("shelf");
+        s.transform().SetParent(room.transform());
+        s.transform().SetLocalScale({1.1f, 1.1f, 1});
+        for (int i = 0; i < 100; ++i) {
+            Object holder = Object::Create("holder");
+            holder.transform().SetParent(s.transform());
+            holder.transform().SetLocalPosition({x(rng), y(rng), 0});
+            Object item = Object::Create("item");
+            item.transform().SetParent(holder.transform());
+            item.transform().SetLocalEulerAngles({0, 0, static_cast<float>(rng() % 360)});
+            item.AddComponent<SpriteRenderer>()->SetSprite(sprite);
+            items.push_back(item);
+        }
+    }
+    Engine::Frame();
+    const auto moving = static_cast<size_t>(state.range(0));
+    size_t next = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < moving; ++k) items[next++ % items.size()].transform().Translate({0.01f, 0, 0});
+        Engine::Frame();
+    }
+    Engine::Reset();
+}
+BENCHMARK(BM_HeadlessFrameOf2000Sprites)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

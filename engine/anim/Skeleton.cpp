@@ -29,12 +29,10 @@ void Skeleton::Draw(Painter& painter) {
     Bounds bounds = SkeletonBase::WorldBounds();
     Color tint = GetColor();
     if (bounds.extents.x <= 0 || bounds.extents.y <= 0 || tint.a <= 0) return;
-    const auto& data = Data();
-    const std::string& name = data && !data->name.empty() ? data->name : object().Name();
     Vector3 lo = bounds.Min();
     Vector2 size{bounds.extents.x * 2, bounds.extents.y * 2};
     // Painted at the sprites' resolution, so a stand-in looks the same whatever camera shows it.
-    standIn_.Set(Label(), size * Sprite::kPixelsPerUnit, StandIn::ColorOf(name));
+    standIn_.Set(StandInLabel(), size * Sprite::kPixelsPerUnit, StandIn::ColorOf(StandInName()));
     standIn_.Draw(painter, Painter::QuadOf({lo.x, lo.y, size.x, size.y}), tint);
 }
 

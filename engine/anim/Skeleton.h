@@ -8,7 +8,7 @@ namespace engine {
 
 // A skeleton in the world: one component that plays the skeleton and draws it in the sorted
 // draw list at its sorting order. Until real art exists it draws as a stand-in over its world
-// bounds, filled from its data's name, tinted by its colour and labelled with Label(). Coming
+// bounds, filled and labelled from its object (StandInLabel) and tinted by its colour. Coming
 // into and going out of the cameras' view sets its visibility (SetVisible), so its invisible
 // update mode applies while no camera sees it; like any renderer it counts as unseen from
 // being enabled until an end of frame finds it in view.

@@ -227,6 +227,24 @@ const std::string& SkeletonBase::Label() const {
     return NoName();
 }
 
+std::string_view SkeletonBase::StandInName() const {
+    std::string_view name = Host().object().Name();
+    constexpr std::string_view kCopy = "(Clone)";
+    while (name.size() > kCopy.size() && name.ends_with(kCopy)) name.remove_suffix(kCopy.size());
+    return name;
+}
+
+const std::string& SkeletonBase::StandInLabel() const {
+    std::string_view name = StandInName();
+    const std::string& animation = Label();
+    standInLabel_.assign(name);
+    if (!animation.empty()) {
+        if (!name.empty()) standInLabel_ += '\n';
+        standInLabel_ += animation;
+    }
+    return standInLabel_;
+}
+
 Bounds SkeletonBase::WorldBounds() const {
     Transform tr = Host().transform();
     float inf = std::numeric_limits<float>::infinity();

@@ -116,6 +116,11 @@ public:
     int LabelTrack() const { return labelTrack_; }
     void SetLabelTrack(int track) { labelTrack_ = track; }
     const std::string& Label() const;
+    // What the stand-in shows, so skeletons sharing one data tell apart: its object's name
+    // (without the copy mark "(Clone)"), then Label() on a line of its own when an animation
+    // plays. Its fill comes from the same name.
+    const std::string& StandInLabel() const;
+    std::string_view StandInName() const;
     // World bounds of the attachments showing; the object's position with no extent when none.
     Bounds WorldBounds() const;
 
@@ -158,6 +163,7 @@ private:
     Color color_;
     std::string texture_;
     int labelTrack_ = -1;
+    mutable std::string standInLabel_;  // reused, so drawing allocates nothing once warm
     UpdateMode invisibleMode_ = UpdateMode::Full;
     bool visible_ = true;
     bool poseStale_ = false;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -237,16 +238,49 @@ void RenderSystem::AddMask(SpriteMask* m) {
 
 void RenderSystem::RemoveMask(SpriteMask* m) { std::erase(masks_, m); }
 
+// What a renderer's world bounds follow from: its rectangle, then the placement of its object
+// and of each ancestor, as raw bits (a change of any bit is a change).
+template <typename F>
+void EachPlacementWord(Transform t, const Rect& local, F&& word) {
+    auto bits = [&](float v) { word(std::bit_cast<std::uint32_t>(v)); };
+    bits(local.x);
+    bits(local.y);
+    bits(local.width);
+    bits(local.height);
+    for (; t; t = t.Parent()) {
+        word(t.Id().index);
+        word(t.Id().generation);
+        Vector3 p = t.LocalPosition(), s = t.LocalScale();
+        Quaternion q = t.LocalRotation();
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) bits(v);
+    }
+}
+
+Bounds RenderSystem::BoundsOf(Renderer* r) {
+    std::optional<Rect> local = r->LocalBounds();
+    if (!local) return r->WorldBounds();
+    placement_.clear();
+    EachPlacementWord(r->transform(), *local, [&](std::uint32_t w) { placement_.push_back(w); });
+    if (placement_ != r->placed_) {
+        r->placed_.clear();  // unknown, should WorldBounds throw
+        r->bounds_ = r->WorldBounds();
+        r->placed_.assign(placement_.begin(), placement_.end());
+    }
+    return r->bounds_;
+}
+
 void RenderSystem::Prepare() {
     Sort();
+    planes_.clear();
+    for (Camera* c : Cameras()) planes_.push_back(c->FrustumPlanes());
+    // Bounds serve culling and masks, so only world renderers seen through a camera need them.
     bounds_.resize(list_.size());
     for (size_t i = 0; i < list_.size(); ++i) {
         Renderer* r = list_[i].renderer;
         bounds_[i] = Bounds{};
-        Guarded(r, "WorldBounds", [&] { bounds_[i] = r->WorldBounds(); });
+        if (planes_.empty() || r->InScreenSpace()) continue;
+        Guarded(r, "WorldBounds", [&] { bounds_[i] = BoundsOf(r); });
     }
-    planes_.clear();
-    for (Camera* c : Cameras()) planes_.push_back(c->FrustumPlanes());
 }
 
 void RenderSystem::EndOfFrame() {

@@ -66,6 +66,7 @@ private:
     enum class Clip { Skip, None, Clipped };
     static std::uint64_t KeyOf(const Renderer* r);
     void Prepare();
+    Bounds BoundsOf(Renderer* r);
     void DrawPrepared(Device& device);
     Clip MaskClips(const Renderer* r, const Bounds& b, const Matrix2D& toTarget);
 
@@ -77,6 +78,7 @@ private:
     bool dirty_ = false;
     bool fullSort_ = false;
     std::vector<Bounds> bounds_;
+    std::vector<std::uint32_t> placement_;
 
     std::vector<Camera*> cameras_;
     bool camerasSorted_ = true;

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -66,6 +68,10 @@ protected:
     // OnEnable and OnDisable keep the draw list; subclasses hook these instead.
     virtual void OnRendererEnable() {}
     virtual void OnRendererDisable() {}
+    // A renderer whose world bounds follow from a rectangle of its own space and its object's
+    // placement returns that rectangle; the draw list then keeps its bounds until the
+    // rectangle, the object or an ancestor changes, instead of asking every frame.
+    virtual std::optional<Rect> LocalBounds() const { return std::nullopt; }
 
 private:
     friend class detail::RenderSystem;
@@ -79,6 +85,8 @@ private:
     bool visible_ = false;
     bool drawFailed_ = false;
     MaskInteraction maskInteraction_ = MaskInteraction::None;
+    Bounds bounds_;                       // kept by the draw list for LocalBounds renderers
+    std::vector<std::uint32_t> placed_;   // what bounds_ was computed from; empty: unknown
     Event<> becameVisible_;
     Event<> becameInvisible_;
 };

@@ -35,7 +35,11 @@ inline int CeilInt(float v) {
 
 inline std::uint32_t Div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
-inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+// Nearest byte of a 0..1 channel; plain arithmetic, as the maths library's rounding is a call.
+inline std::uint8_t ToByte(float v) {
+    v = v > 0 ? (v < 1 ? v : 1) : 0;  // NaN reads as 0
+    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}
 
 struct Tint {
     std::uint32_t r, g, b, a;
@@ -176,11 +180,58 @@ void Span(std::uint8_t* d, const std::uint8_t* s, int n, const std::uint8_t* sEn
     }
 }
 
+void SpanOf(BlendMode blend, std::uint8_t* d, const std::uint8_t* s, int n, const std::uint8_t* sEnd) {
+    switch (blend) {
+        case BlendMode::Alpha:
+            Span<BlendMode::Alpha>(d, s, n, sEnd);
+            break;
+        case BlendMode::Additive:
+            Span<BlendMode::Additive>(d, s, n, sEnd);
+            break;
+        case BlendMode::Multiply:
+            Span<BlendMode::Multiply>(d, s, n, sEnd);
+            break;
+        case BlendMode::Opaque:
+            Span<BlendMode::Opaque>(d, s, n, sEnd);
+            break;
+    }
+}
+
 inline void Tinted(std::uint8_t* out, const std::uint8_t* s, const Tint& t) {
     out[0] = static_cast<std::uint8_t>(Div255(s[0] * t.r));
     out[1] = static_cast<std::uint8_t>(Div255(s[1] * t.g));
     out[2] = static_cast<std::uint8_t>(Div255(s[2] * t.b));
     out[3] = static_cast<std::uint8_t>(Div255(s[3] * t.a));
+}
+
+// What a gathered row was read from: the same key gives the same bytes.
+struct GatherKey {
+    std::int32_t fx = 0, stepX = 0, row = -1;
+    int n = 0;
+    bool operator==(const GatherKey&) const = default;
+};
+
+// Texels of one texel row at fixed-point columns fx + i * stepX, clamped to 0..maxX. Where
+// the columns cannot leave the row the loop needs no clamps.
+void GatherRow(std::uint8_t* out, const std::uint8_t* line, std::int32_t fx, std::int32_t stepX, std::int32_t maxX,
+               int n) {
+    int i = 0, inside = n, past = n;  // going left or standing still: every column clamped
+    if (stepX > 0) {
+        auto firstAtLeast = [&](std::int64_t target) {  // the first i with fx + i * stepX >= target
+            std::int64_t need = target - fx;
+            return need <= 0 ? 0 : static_cast<int>(std::min<std::int64_t>(n, (need + stepX - 1) / stepX));
+        };
+        inside = firstAtLeast(0);
+        past = std::max(inside, firstAtLeast((static_cast<std::int64_t>(maxX) + 1) << 16));
+    }
+    std::int32_t f = fx;
+    auto clamped = [&] {
+        for (; i < n && (i < inside || i >= past); ++i, f += stepX)
+            std::memcpy(out + i * 4, line + std::min(std::max(f >> 16, 0), maxX) * 4, 4);
+    };
+    clamped();
+    for (; i < past; ++i, f += stepX) std::memcpy(out + i * 4, line + (f >> 16) * 4, 4);
+    clamped();
 }
 
 // Narrows [lo, hi) to the x where start + step * x lies in [0, 1).
@@ -241,6 +292,7 @@ void QuadRows(std::uint8_t* target, int tw, const Area& area, const Matrix2D& in
             return;
         }
     }
+    GatherKey last{};
     for (int y = y0; y < y1; ++y) {
         float py = y + 0.5f;
         float u0 = inv.a * 0.5f + inv.c * py + inv.tx;
@@ -277,6 +329,21 @@ void QuadRows(std::uint8_t* target, int tw, const Area& area, const Matrix2D& in
             auto fx = static_cast<std::int32_t>(tx * 65536.0f), fy = static_cast<std::int32_t>(ty * 65536.0f);
             auto stepX = static_cast<std::int32_t>(sx * 65536.0f), stepY = static_cast<std::int32_t>(sy * 65536.0f);
             const std::int32_t maxX = texW - 1, maxY = texH - 1;
+            if (stepY == 0) {
+                // One texel row for the whole span; a stretched picture repeats it on the next
+                // pixel rows, whose gathered texels are then the same bytes.
+                const std::int32_t cy = std::min(std::max(fy >> 16, 0), maxY);
+                const GatherKey key{fx, stepX, cy, n};
+                if (!(key == last)) {
+                    GatherRow(row, texels + static_cast<size_t>(cy) * texW * 4, fx, stepX, maxX, n);
+                    if (!tint.white)
+                        for (int i = 0; i < n; ++i) Tinted(row + i * 4, row + i * 4, tint);
+                    last = key;
+                }
+                Span<kBlend>(d, row, n, rowEnd);
+                continue;
+            }
+            last = {};
             std::uint8_t* out = row;
             for (int i = 0; i < n; ++i, fx += stepX, fy += stepY, out += 4) {
                 std::int32_t cx = std::min(std::max(fx >> 16, 0), maxX);
@@ -434,63 +501,106 @@ void SoftwareDevice::Triangle(const Texture* texture, const Vertex& va, const Ve
     Matrix2D m = ToTarget();
     Vector2 p[3] = {m.Apply(va.position), m.Apply(vb.position), m.Apply(vc.position)};
     float area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
-    if (std::fabs(area2) < 1e-8f) return;
+    if (!std::isfinite(area2) || std::fabs(area2) < 1e-8f) return;  // degenerate, or not a place at all
     const Vertex* v[3] = {&va, &vb, &vc};
     float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
     float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
     const int texW = texture ? texture->Width() : 0, texH = texture ? texture->Height() : 0;
     const std::uint8_t* texels = texture ? texture->Pixels().data() : nullptr;
+
+    // A pixel is drawn when its centre has no negative weight: the weight of vertex i at a
+    // point, as the exact test that decides the span's ends.
+    auto weight = [&](int i, float cx, float cy) {
+        const Vector2& a = p[(i + 1) % 3];
+        const Vector2& b = p[(i + 2) % 3];
+        return ((b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x)) / area2;
+    };
+    auto inside = [&](int x, float cy) {
+        float cx = x + 0.5f;
+        return weight(0, cx, cy) >= 0 && weight(1, cx, cy) >= 0 && weight(2, cx, cy) >= 0;
+    };
+    // Each weight changes by slope[i] a pixel to the right; so does every value it mixes.
+    float slope[3];
+    for (int i = 0; i < 3; ++i) slope[i] = -(p[(i + 2) % 3].y - p[(i + 1) % 3].y) / area2;
+    enum { R, G, B, A, U, V, kValues };
+    float values[3][kValues];
+    for (int i = 0; i < 3; ++i) {
+        const Vertex& x = *v[i];
+        const float f[kValues] = {x.color.r, x.color.g, x.color.b, x.color.a, x.uv.x, x.uv.y};
+        std::copy(f, f + kValues, values[i]);
+    }
+    float step[kValues];
+    for (int k = 0; k < kValues; ++k) step[k] = slope[0] * values[0][k] + slope[1] * values[1][k] + slope[2] * values[2][k];
+    const bool flat = va.color == vb.color && va.color == vc.color;
+    const std::uint8_t flatColor[4] = {ToByte(va.color.r), ToByte(va.color.g), ToByte(va.color.b), ToByte(va.color.a)};
+    if (flat && flatColor[3] == 0 && blend != BlendMode::Opaque) return;
+
+    std::uint8_t* row = row_.data();
+    const std::uint8_t* rowEnd = row + row_.size();
     ForEachArea([&](Area area) {
         int x0 = std::max(area.x0, static_cast<int>(std::floor(minX))),
             x1 = std::min(area.x1, static_cast<int>(std::ceil(maxX)));
         int y0 = std::max(area.y0, static_cast<int>(std::floor(minY))),
             y1 = std::min(area.y1, static_cast<int>(std::ceil(maxY)));
+        if (x1 <= x0) return;
+        if (flat && !texels)
+            for (int i = 0; i < x1 - x0; ++i) std::memcpy(row + i * 4, flatColor, 4);
         for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                Vector2 c{x + 0.5f, y + 0.5f};
-                float w[3];
-                for (int i = 0; i < 3; ++i) {
-                    const Vector2& a = p[(i + 1) % 3];
-                    const Vector2& b = p[(i + 2) % 3];
-                    w[i] = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / area2;
+            const float cy = y + 0.5f;
+            // Where the three weights are non-negative along this row, then its ends settled
+            // by the exact test, so the pixels drawn are those the test passes.
+            float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+            bool empty = false;
+            for (int i = 0; i < 3 && !empty; ++i) {
+                float at0 = weight(i, 0.5f, cy);  // the weight at the centre of column 0
+                if (slope[i] > 0) lo = std::max(lo, -at0 / slope[i]);
+                else if (slope[i] < 0) hi = std::min(hi, -at0 / slope[i]);
+                else empty = at0 < 0;
+            }
+            if (empty || !(lo <= hi + 1)) continue;
+            int xs = std::max(x0, static_cast<int>(std::ceil(std::min(lo, static_cast<float>(x1)))));
+            int xe = std::min(x1, static_cast<int>(std::floor(std::max(hi, static_cast<float>(x0)))) + 1);
+            while (xs > x0 && inside(xs - 1, cy)) --xs;
+            while (xs < xe && !inside(xs, cy)) ++xs;
+            while (xe < x1 && inside(xe, cy)) ++xe;
+            while (xe > xs && !inside(xe - 1, cy)) --xe;
+            const int n = xe - xs;
+            if (n <= 0) continue;
+            std::uint8_t* d = &pixels_[(static_cast<size_t>(y) * width_ + xs) * 4];
+            if (flat && !texels) {
+                SpanOf(blend, d, row, n, rowEnd);
+                continue;
+            }
+            float start[kValues];
+            const float w[3] = {weight(0, xs + 0.5f, cy), weight(1, xs + 0.5f, cy), weight(2, xs + 0.5f, cy)};
+            for (int k = 0; k < kValues; ++k)
+                start[k] = w[0] * values[0][k] + w[1] * values[1][k] + w[2] * values[2][k];
+            std::uint8_t* out = row;
+            for (int i = 0; i < n; ++i, out += 4) {
+                const float fi = static_cast<float>(i);
+                std::uint32_t r = flatColor[0], g = flatColor[1], b = flatColor[2], a = flatColor[3];
+                if (!flat) {
+                    r = ToByte(start[R] + fi * step[R]);
+                    g = ToByte(start[G] + fi * step[G]);
+                    b = ToByte(start[B] + fi * step[B]);
+                    a = ToByte(start[A] + fi * step[A]);
                 }
-                if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
-                float cr = 0, cg = 0, cb = 0, ca = 0, u = 0, vv = 0;
-                for (int i = 0; i < 3; ++i) {
-                    cr += w[i] * v[i]->color.r;
-                    cg += w[i] * v[i]->color.g;
-                    cb += w[i] * v[i]->color.b;
-                    ca += w[i] * v[i]->color.a;
-                    u += w[i] * v[i]->uv.x;
-                    vv += w[i] * v[i]->uv.y;
-                }
-                std::uint32_t r = ToByte(cr), g = ToByte(cg), b = ToByte(cb), a = ToByte(ca);
                 if (texels) {
-                    int tx = std::clamp(static_cast<int>(u * texW), 0, texW - 1);
-                    int ty = std::clamp(static_cast<int>((1 - vv) * texH), 0, texH - 1);
+                    float fu = (start[U] + fi * step[U]) * texW, fv = (1 - (start[V] + fi * step[V])) * texH;
+                    int tx = fu > 0 ? (fu < texW - 1 ? static_cast<int>(fu) : texW - 1) : 0;
+                    int ty = fv > 0 ? (fv < texH - 1 ? static_cast<int>(fv) : texH - 1) : 0;
                     const std::uint8_t* s = texels + (static_cast<size_t>(ty) * texW + tx) * 4;
                     r = Div255(r * s[0]);
                     g = Div255(g * s[1]);
                     b = Div255(b * s[2]);
                     a = Div255(a * s[3]);
                 }
-                std::uint8_t* d = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-                if (a == 0 && blend != BlendMode::Opaque) continue;
-                switch (blend) {
-                    case BlendMode::Alpha:
-                        Put<BlendMode::Alpha>(d, r, g, b, a);
-                        break;
-                    case BlendMode::Additive:
-                        Put<BlendMode::Additive>(d, r, g, b, a);
-                        break;
-                    case BlendMode::Multiply:
-                        Put<BlendMode::Multiply>(d, r, g, b, a);
-                        break;
-                    case BlendMode::Opaque:
-                        Put<BlendMode::Opaque>(d, r, g, b, a);
-                        break;
-                }
+                out[0] = static_cast<std::uint8_t>(r);
+                out[1] = static_cast<std::uint8_t>(g);
+                out[2] = static_cast<std::uint8_t>(b);
+                out[3] = static_cast<std::uint8_t>(a);
             }
+            SpanOf(blend, d, row, n, rowEnd);
         }
     });
 }

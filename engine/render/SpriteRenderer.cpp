@@ -67,13 +67,17 @@ Rect SpriteRenderer::LocalRect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Bounds SpriteRenderer::WorldBounds() const {
-    Transform t = transform();
+std::optional<Rect> SpriteRenderer::LocalBounds() const {
     // Flips mirror about the pivot, which the box already straddles.
     Rect r = LocalRect();
     if (flipX_) r.x = -(r.x + r.width);
     if (flipY_) r.y = -(r.y + r.height);
-    return Matrix2D::LocalToWorld(t).ApplyBounds(r, t.Position().z);
+    return r;
+}
+
+Bounds SpriteRenderer::WorldBounds() const {
+    Transform t = transform();
+    return Matrix2D::LocalToWorld(t).ApplyBounds(*LocalBounds(), t.Position().z);
 }
 
 void SpriteRenderer::Draw(Painter& painter) {

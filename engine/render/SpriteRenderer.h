@@ -58,6 +58,9 @@ public:
     Bounds WorldBounds() const override;
     void Draw(Painter& painter) override;
 
+protected:
+    std::optional<Rect> LocalBounds() const override;
+
 private:
     AssetRef<Sprite> SpriteAsset() const { return AssetRef<Sprite>(spritePath_); }
     void SetSpriteAsset(AssetRef<Sprite> ref);

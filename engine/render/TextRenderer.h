@@ -49,6 +49,9 @@ public:
     Bounds WorldBounds() const override;
     void Draw(Painter& painter) override;
 
+protected:
+    std::optional<Rect> LocalBounds() const override { return LocalRect(); }
+
 private:
     std::string TextValue() const { return text_; }
     void SetTextValue(std::string text) { SetText(text); }

@@ -23,11 +23,9 @@ void UiSkeletonGraphic::Paint(const detail::UiPaint& paint) {
     Color c{s.r * color_.r * tint_.r, s.g * color_.g * tint_.g, s.b * color_.b * tint_.b, s.a * color_.a * tint_.a};
     const Rect& local = paint.rect;
     if (c.a <= 0 || local.width <= 0 || local.height <= 0) return;
-    const auto& data = skeleton->Data();
-    const std::string& name = data && !data->name.empty() ? data->name : object().Name();
     // Painted at screen density, so the label stays sharp however the canvas scales.
     Vector2 px{std::max(1.0f, local.width * paint.pixelScale), std::max(1.0f, local.height * paint.pixelScale)};
-    standIn_.Set(skeleton->Label(), px, StandIn::ColorOf(name));
+    standIn_.Set(skeleton->StandInLabel(), px, StandIn::ColorOf(skeleton->StandInName()));
     const Texture* picture = standIn_.Picture().get();
     if (!picture) return;
     Rect src{0, 0, static_cast<float>(picture->Width()), static_cast<float>(picture->Height())};

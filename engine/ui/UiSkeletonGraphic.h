@@ -9,8 +9,8 @@ namespace engine {
 class UiSkeleton;
 
 // Draws the UiSkeleton on its own object inside the canvas, in the canvas's element order.
-// Until real art exists that is a stand-in over the element's rectangle: filled from the
-// skeleton data's name, labelled with the skeleton's Label() (its current animation), tinted
+// Until real art exists that is a stand-in over the element's rectangle: filled and labelled
+// from the object (the skeleton's StandInLabel: its name, then its current animation), tinted
 // by the skeleton's colour times this graphic's colour and tint. Author it next to the
 // skeleton ("Engine.UiSkeleton" and "Engine.UI.SkeletonGraphic" on one object); without a
 // skeleton it draws nothing.

@@ -18,8 +18,8 @@ namespace {
 class AnimDrawTest : public RenderTest {
 protected:
     // The test skeleton in its "small" skin: a 1 x 1 body centred on the object.
-    Ref<Skeleton> AddSkeleton(Vector3 position, int order = 0) {
-        auto o = Object::Create("character");
+    Ref<Skeleton> AddSkeleton(Vector3 position, int order = 0, const char* name = "character") {
+        auto o = Object::Create(name);
         o.transform().SetPosition(position);
         auto s = o.AddComponent<Skeleton>();
         s->SetData(anim_test::TestData());
@@ -55,7 +55,7 @@ protected:
         return count;
     }
 
-    static Rgb Fill() { return ToRgb(StandIn::ColorOf("test")); }
+    static Rgb Fill() { return ToRgb(StandIn::ColorOf("character")); }
 };
 
 struct OrderRow {
@@ -87,17 +87,36 @@ INSTANTIATE_TEST_SUITE_P(Anim, SkeletonOrder,
 TEST_F(AnimDrawTest, StandInLabelFollowsTheAnimation) {
     auto s = AddSkeleton({0, 0, 0});
     // Bounds -0.5 .. 0.5 each way: the 100 x 100 picture drawn one to one from pixel (150, 100).
-    auto expect = [&](const char* shown, const char* other) {
+    auto expect = [&](const char* animation, const char* shown, const char* other) {
         Engine::Frame();
         Image f = Frame();
-        EXPECT_EQ(s->Label(), shown);
-        EXPECT_EQ(Mismatches(f, *StandIn::Paint(shown, 100, 100, StandIn::ColorOf("test")), 150, 100), 0) << shown;
-        EXPECT_GT(Mismatches(f, *StandIn::Paint(other, 100, 100, StandIn::ColorOf("test")), 150, 100), 0) << other;
+        EXPECT_EQ(s->Label(), animation);
+        EXPECT_EQ(s->StandInLabel(), shown);
+        Color fill = StandIn::ColorOf("character");
+        EXPECT_EQ(Mismatches(f, *StandIn::Paint(shown, 100, 100, fill), 150, 100), 0) << shown;
+        EXPECT_GT(Mismatches(f, *StandIn::Paint(other, 100, 100, fill), 150, 100), 0) << other;
     };
+    expect("", "character", "character\nidle");
     s->SetAnimation(0, "idle", true);
-    expect("idle", "tap");
+    expect("idle", "character\nidle", "character\ntap");
     s->SetAnimation(0, "tap", true);
-    expect("tap", "idle");
+    expect("tap", "character\ntap", "character\nidle");
+}
+
+// Two skeletons of one data on objects named apart show apart: fill and label from the name,
+// a template copy's mark left out.
+TEST_F(AnimDrawTest, StandInsOfOneDataTellTheirObjectsApart) {
+    auto duko = AddSkeleton({-1, 0, 0}, 0, "Duko");
+    auto pirra = AddSkeleton({1, 0, 0}, 0, "Pirra(Clone)");
+    duko->SetAnimation(0, "idle", true);
+    pirra->SetAnimation(0, "idle", true);
+    Engine::Frame();
+    Image f = Frame();
+    EXPECT_EQ(duko->StandInLabel(), "Duko\nidle");
+    EXPECT_EQ(pirra->StandInLabel(), "Pirra\nidle");
+    EXPECT_EQ(Mismatches(f, *StandIn::Paint("Duko\nidle", 100, 100, StandIn::ColorOf("Duko")), 50, 100), 0);
+    EXPECT_EQ(Mismatches(f, *StandIn::Paint("Pirra\nidle", 100, 100, StandIn::ColorOf("Pirra")), 250, 100), 0);
+    EXPECT_NE(At(f, -1.3f, -0.35f), At(f, 0.7f, -0.35f));  // the fills, under the labels
 }
 
 TEST_F(AnimDrawTest, ParticlesDrawAsSquaresAtTheirOrder) {

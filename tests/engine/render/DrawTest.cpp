@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "RenderFixture.h"
@@ -111,6 +113,91 @@ TEST_F(DrawTest, FlipsRotationAndMirroringMapThePicture) {
         Image f = Frame();
         EXPECT_EQ(At(f, c.probe.x, c.probe.y), kRed);
         EXPECT_EQ(At(f, -c.probe.x, -c.probe.y), kBlue);
+        Object::Destroy(o);
+        Engine::RunFrames(1);
+    }
+}
+
+// Bounds are kept between frames until something they follow changes: each step changes one
+// such thing, and both the next culling and a picture taken at once see it.
+TEST_F(DrawTest, KeptBoundsFollowTheObjectItsAncestorsAndItsSprite) {
+    Object shelf = Object::Create("shelf");
+    auto cup = AddSprite("cup", {1, 0, 0}, {0, 0, 0}, 0);  // 1 x 1 around the shelf's origin
+    cup->transform().SetParent(shelf.transform(), false);
+    Object other = Object::Create("other shelf");
+    other.transform().SetPosition({0, -1, 0});
+    auto wide = Sprite::Create(SolidTexture(900, 100, {1, 0, 0}));
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool visible;
+        std::optional<Vector2> red;  // a world point the picture shows red
+        Vector2 black;               // and one it shows black
+    };
+    const Step steps[] = {
+        {"in view", [] {}, true, Vector2{0, 0}, {0.7f, 0}},
+        {"parent moved out", [&] { shelf.transform().SetPosition({5, 0, 0}); }, false, {}, {0, 0}},
+        {"parent stretched back in", [&] { shelf.transform().SetLocalScale({12, 1, 1}); }, true, Vector2{-0.5f, 0},
+         {0, 0.7f}},
+        {"parent plain again", [&] { shelf.transform().SetLocalScale({1, 1, 1}); }, false, {}, {-0.5f, 0}},
+        {"wider sprite", [&] { cup->SetSprite(wide); }, true, Vector2{1, 0}, {0.2f, 0}},
+        {"another parent", [&] { cup->transform().SetParent(other.transform(), false); }, true, Vector2{1.5f, -1},
+         {1, 0}},
+        {"moved itself", [&] { cup->transform().SetLocalPosition({0, 2, 0}); }, true, Vector2{1, 1}, {1.5f, -1}},
+        {"turned", [&] { cup->transform().SetLocalEulerAngles({0, 0, 90}); }, true, Vector2{0, 0.3f}, {1, 1}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        Image now = Frame();  // drawn before any frame ran
+        if (step.red) EXPECT_EQ(At(now, step.red->x, step.red->y), kRed);
+        EXPECT_EQ(At(now, step.black.x, step.black.y), kBlack);
+        Engine::Frame();
+        EXPECT_EQ(cup->IsVisible(), step.visible);
+    }
+}
+
+// A 4 x 4 picture of distinct texels stretched 25 times: every pixel shows the texel over it,
+// flipped or tinted alike.
+TEST_F(DrawTest, StretchedPicturesShowEachTexelWhole) {
+    auto texture = Texture::Create(4, 4);
+    auto px = texture->Pixels();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            auto* p = &px[(static_cast<size_t>(y) * 4 + x) * 4];
+            p[0] = static_cast<std::uint8_t>(40 + 60 * x);
+            p[1] = static_cast<std::uint8_t>(40 + 60 * y);
+            p[2] = 200;
+            p[3] = 255;
+        }
+    texture->MarkDirty();
+    struct Case {
+        const char* name;
+        bool flipX;
+        Color tint;
+    };
+    for (const Case& c : {Case{"plain", false, Color::White()}, Case{"flipped", true, Color::White()},
+                          Case{"tinted", false, Color{1, 0.5f, 1, 1}}}) {
+        SCOPED_TRACE(c.name);
+        auto o = Object::Create(c.name);
+        o.transform().SetLocalScale({25, 25, 1});  // 100 x 100 pixels from (150, 100)
+        auto r = o.AddComponent<SpriteRenderer>();
+        r->SetSprite(Sprite::Create(texture));
+        r->SetFlipX(c.flipX);
+        r->SetColor(c.tint);
+        Image f = Frame();
+        int wrong = 0;
+        for (int row = 100; row < 200; ++row)
+            for (int x = 150; x < 250; ++x) {
+                int tx = (x - 150) / 25, ty = (row - 100) / 25;
+                if (c.flipX) tx = 3 - tx;
+                const auto* t = &px[(static_cast<size_t>(ty) * 4 + tx) * 4];
+                Rgb want{t[0], static_cast<int>(std::lround(t[1] * c.tint.g)), t[2]};
+                if (!Near(PixelAt(f, x, row), want, 1)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(PixelAt(f, 149, 150), kBlack);
+        EXPECT_EQ(PixelAt(f, 250, 150), kBlack);
         Object::Destroy(o);
         Engine::RunFrames(1);
     }

@@ -64,8 +64,8 @@ TEST_F(UiSkeletonDrawTest, StandInFillsTheRectInElementOrderAndShowsTheAnimation
     UiTest::MakeImage("Cover", canvas->transform(), {50, 0}, {50, 80}, {0, 0, 1, 1});
     Image first = Capture();
 
-    EXPECT_EQ(graphic->ShownLabel(), "idle-1");
-    Color fill = StandIn::ColorOf("character");
+    EXPECT_EQ(graphic->ShownLabel(), "Character\nidle-1");
+    Color fill = StandIn::ColorOf("Character");
     ExpectColor(At(first, 160, 150), {fill.r, fill.g * 0.5f, fill.b, 1});  // inside the outline
     ExpectColor(At(first, 145, 150), Color::Black());                     // left of the rect
     ExpectColor(At(first, 200, 195), Color::Black());                     // above it
@@ -73,7 +73,7 @@ TEST_F(UiSkeletonDrawTest, StandInFillsTheRectInElementOrderAndShowsTheAnimation
 
     skeleton->SetAnimation(0, "sleep", true);
     Image second = Capture();
-    EXPECT_EQ(graphic->ShownLabel(), "sleep");
+    EXPECT_EQ(graphic->ShownLabel(), "Character\nsleep");
     int changed = 0;
     for (int y = 115; y < 185; ++y)
         for (int x = 155; x < 225; ++x) {
@@ -85,6 +85,31 @@ TEST_F(UiSkeletonDrawTest, StandInFillsTheRectInElementOrderAndShowsTheAnimation
     ExpectColor(At(second, 160, 150), {fill.r, fill.g * 0.5f, fill.b, 1});
     skeleton->SetEnabled(false);
     ExpectColor(At(Capture(), 160, 150), Color::Black());
+}
+
+// Two skeletons of one data on elements named apart show apart: fill and label from the name.
+TEST_F(UiSkeletonDrawTest, StandInsOfOneDataTellTheirObjectsApart) {
+    struct Shown {
+        const char* name;
+        Vector2 at;  // the element's centre from the canvas's
+        Ref<UiSkeletonGraphic> graphic;
+    };
+    Shown shown[] = {{"Duko", {-100, 0}, {}}, {"Pirra", {100, 0}, {}}};
+    for (auto& s : shown) {
+        auto rect = UiTest::MakeRect(s.name, canvas->transform(), s.at, {100, 80});
+        auto skeleton = rect->object().AddComponent<UiSkeleton>();
+        s.graphic = rect->object().AddComponent<UiSkeletonGraphic>();
+        ASSERT_TRUE(skeleton->SetData("skeletons/character.json"));
+        skeleton->SetAnimation(0, "idle-1", true);
+    }
+    Image frame = Capture();
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(s.graphic->ShownLabel(), std::string(s.name) + "\nidle-1");
+        // Inside the outline, left of the label.
+        ExpectColor(At(frame, static_cast<int>(200 + s.at.x - 40), 150), StandIn::ColorOf(s.name));
+    }
+    EXPECT_NE(StandIn::ColorOf("Duko"), StandIn::ColorOf("Pirra"));
 }
 
 TEST_F(UiSkeletonDrawTest, ScenesAuthorTheGraphicNextToTheSkeleton) {
@@ -102,8 +127,8 @@ TEST_F(UiSkeletonDrawTest, ScenesAuthorTheGraphicNextToTheSkeleton) {
     Image frame = Capture();
     auto graphic = Object::FindFirst<UiSkeletonGraphic>();
     ASSERT_TRUE(graphic);
-    EXPECT_EQ(graphic->ShownLabel(), "hi-1");
-    ExpectColor(At(frame, 160, 150), StandIn::ColorOf("character"));
+    EXPECT_EQ(graphic->ShownLabel(), "Character\nhi-1");
+    ExpectColor(At(frame, 160, 150), StandIn::ColorOf("Character"));
     EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 0);
 }
 
