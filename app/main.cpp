@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,7 +131,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::AppInfo::Load();
+    // SANDBOX_APP_FILE names another identity and remote-address file than the authored one
+    // (tests point the remote addresses at servers of their own).
+    const char* appFile = std::getenv("SANDBOX_APP_FILE");
+    engine::AppInfo::Load(appFile != nullptr && *appFile != '\0' ? std::filesystem::path(appFile)
+                                                                  : engine::AppInfo::DefaultPath());
     engine::Files::SetPersistentDataPath(options.dataDir.empty() ? engine::Files::ResolveDefaultPersistentPath()
                                                                  : engine::Files::Path(options.dataDir));
     if (!options.deviceProfile.empty()) engine::DeviceProfile::Load(options.deviceProfile);
