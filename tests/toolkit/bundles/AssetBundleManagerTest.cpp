@@ -329,3 +329,16 @@ TEST_F(BundlesTest, ADamagedStoredListIsLoggedAndTheAnswerIsLoggedBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a download cut short by the end of an earlier run left is swept when a manager starts.
+TEST_F(BundlesTest, AStartSweepsWhatInterruptedDownloadsLeft) {
+    const fs::path leftover = BundleCache::IncomingFolder() / "forest-scene-0000000b-1.part";
+    ASSERT_TRUE(Files::WriteText(leftover, std::string(1024, 'x')));
+    ServeForest(ForestBytes());
+    StartManager();
+    EXPECT_FALSE(fs::exists(leftover));
+}
+
+}  // namespace
