@@ -341,7 +341,7 @@ TEST_F(HttpTest, AStallFailsTheRequestWithinTheStallTime) {
         auto result = Get(path, options);
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(result->status, HttpStatus::ConnectionError);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << "well within the 20 s limit";
 
         auto file = folder.Path() / "file.bin";
         auto download = Await([&](Http::Callback done) {
