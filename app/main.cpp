@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::AppInfo::Load();
+    // AppInfo::DefaultPath honours SANDBOX_APP_CONFIG, so tests can point the remote addresses at their own servers.
+    engine::AppInfo::Load(engine::AppInfo::DefaultPath());
     engine::Files::SetPersistentDataPath(options.dataDir.empty() ? engine::Files::ResolveDefaultPersistentPath()
                                                                  : engine::Files::Path(options.dataDir));
     if (!options.deviceProfile.empty()) engine::DeviceProfile::Load(options.deviceProfile);

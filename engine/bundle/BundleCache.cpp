@@ -1,5 +1,6 @@
 #include "engine/bundle/BundleCache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -129,6 +130,32 @@ Bundle BundleCache::Load(std::string_view name, std::uint32_t crc) {
     return detail::MountBundle(*bytes, *manifest, name, crc);
 }
 
+fs::path BundleCache::IncomingFolder() { return Root() / ".incoming"; }
+
+void BundleCache::SweepIncoming() {
+    fs::path folder = IncomingFolder();
+    std::vector<std::string> keep;
+    for (const fs::path& staging : detail::StagingInFlight()) keep.push_back(staging.filename().string());
+    // A download under way writes a hidden temporary file named after its staging file.
+    auto inUse = [&keep](const std::string& file) {
+        return std::any_of(keep.begin(), keep.end(), [&file](const std::string& k) {
+            return file == k || file.starts_with("." + k + ".tmp-");
+        });
+    };
+    int swept = 0;
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (!inUse(it->path().filename().string())) doomed.push_back(it->path());
+    for (const fs::path& path : doomed) {
+        std::error_code typeError;
+        bool removed = fs::is_directory(fs::symlink_status(path, typeError)) ? detail::RemoveFolder(path)
+                                                                              : Files::DeleteFile(path);
+        if (removed) ++swept;
+    }
+    if (swept > 0) Log::Message("Bundle cache: swept " + std::to_string(swept) + " unfinished downloads");
+}
+
 void BundleCache::Clear(std::string_view name) {
     auto folder = FolderOf(name);
     if (!folder) return;
@@ -150,6 +177,7 @@ void BundleCache::ClearAll() {
         if (fs::is_directory(fs::symlink_status(path, typeError))) detail::RemoveFolder(path);
         else Files::DeleteFile(path);
     }
+    SweepIncoming();
     Log::Message("Bundle cache: cleared");
 }
 
@@ -158,6 +186,8 @@ HttpOptions BundleCache::DownloadOptions() {
     options.connectTimeout = std::chrono::seconds(10);
     options.timeout = std::chrono::minutes(5);
     options.maxBodyBytes = BundleFormat::kMaxBundleBytes;
+    options.stallTime = std::chrono::seconds(10);
+    options.httpsOnly = true;
     return options;
 }
 

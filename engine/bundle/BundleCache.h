@@ -35,8 +35,16 @@ public:
     // Loads a cached version under name, checking its crc again; a damaged one is dropped.
     static Bundle Load(std::string_view name, std::uint32_t crc);
 
+    // Where downloads are written until they check out.
+    static std::filesystem::path IncomingFolder();  // Root()/.incoming
+    // Deletes what interrupted downloads left in IncomingFolder(); downloads under way keep
+    // their files. Runs at start and from ClearAll.
+    static void SweepIncoming();
+
     // Drops every cached version of name; loaded bundles stay loaded.
     static void Clear(std::string_view name);
+    // Every cached version of every name and what interrupted downloads left; loaded bundles
+    // and downloads under way keep their files.
     static void ClearAll();
 
     // The bundle at url as version crc of name, loaded: from the cache when it is there, else
@@ -45,7 +53,8 @@ public:
     // do not check out is deleted and not cached.
     static BundleDownload Download(std::string url, std::string name, std::uint32_t crc, Progress progress = {},
                                    Done done = {}, HttpOptions options = DownloadOptions());
-    // Bundles may be large: a 512 MB cap and a five-minute limit (ten seconds to connect).
+    // Bundles may be large: a 512 MB cap and a five-minute limit (ten seconds to connect), but
+    // ten seconds without progress fail it; https only, redirects included.
     static HttpOptions DownloadOptions();
 };
 

@@ -47,18 +47,6 @@ std::vector<std::shared_ptr<State>>& InFlight() {
 
 std::string WithoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
 
-// https, or http to this machine (tests and local tools).
-bool IsAllowedUrl(const std::string& url) {
-    if (url.starts_with("https://")) return url.size() > 8;
-    for (std::string_view local : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
-        if (!url.starts_with(local)) continue;
-        if (url.size() == local.size()) return true;
-        char next = url[local.size()];
-        if (next == ':' || next == '/') return true;
-    }
-    return false;
-}
-
 void DeleteStaging(State& s) {
     if (s.staging.empty()) return;
     std::error_code ec;
@@ -133,7 +121,7 @@ void Arrived(const std::shared_ptr<State>& s, const HttpResult& result) {
 void Begin(const std::shared_ptr<State>& s) {
     if (s->finished) return;
     if (!BundlePath::IsName(s->name)) return Finish(s, BundleError::BadRequest, "'" + s->name + "' is not a plain name");
-    if (!IsAllowedUrl(s->url)) return Finish(s, BundleError::BadRequest, "only https addresses are fetched");
+    if (!Http::IsHttpsOrLoopback(s->url)) return Finish(s, BundleError::BadRequest, "only https addresses are fetched");
 
     if (Bundle held = Bundles::Find(s->name); held.IsValid() && held.Crc() == s->crc) {
         s->wasCached = true;
@@ -149,7 +137,7 @@ void Begin(const std::shared_ptr<State>& s) {
     if (!BundleCache::Ready()) return Finish(s, BundleError::Storage, "no cache folder");
 
     static std::uint64_t counter = 0;
-    fs::path incoming = BundleCache::Root() / ".incoming";
+    fs::path incoming = BundleCache::IncomingFolder();
     if (!Files::CreateFolder(incoming)) return Finish(s, BundleError::Storage, "no folder for downloads");
     s->staging = incoming / (s->name + "-" + Crc32::ToText(s->crc) + "-" + std::to_string(++counter) + ".part");
 
@@ -190,6 +178,13 @@ Task<Bundle> AwaitState(std::shared_ptr<State> s, CancellationToken token) {
 
 namespace detail {
 
+std::vector<fs::path> StagingInFlight() {
+    std::vector<fs::path> files;
+    for (const auto& s : InFlight())
+        if (!s->staging.empty()) files.push_back(s->staging);
+    return files;
+}
+
 BundleDownload StartDownload(std::string url, std::string name, std::uint32_t crc, BundleCache::Progress progress,
                              BundleCache::Done done, HttpOptions options) {
     (void)kResetHook;
@@ -200,6 +195,7 @@ BundleDownload StartDownload(std::string url, std::string name, std::uint32_t cr
     s->progress = std::move(progress);
     s->done = std::move(done);
     s->options = std::move(options);
+    s->options.httpsOnly = true;  // every redirect too, whatever the caller's options
     InFlight().push_back(s);
     // Work posted now runs at the start of the next frame, never inside this call.
     std::weak_ptr<State> weak = s;

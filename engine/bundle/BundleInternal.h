@@ -26,6 +26,9 @@ std::optional<std::vector<std::uint8_t>> ReadBundleFile(const std::filesystem::p
 std::optional<std::filesystem::path> CachedFile(std::string_view name, std::uint32_t crc);
 void DropOtherVersions(std::string_view name, std::uint32_t keep);
 
+// The staging files of the downloads under way.
+std::vector<std::filesystem::path> StagingInFlight();
+
 BundleDownload StartDownload(std::string url, std::string name, std::uint32_t crc, BundleCache::Progress progress,
                              BundleCache::Done done, HttpOptions options);
 

@@ -5,9 +5,11 @@
 #include "engine/device/DeviceCalls.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/JsonSalvage.h"
 #include "engine/io/MainThreadQueue.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 namespace engine {
@@ -18,6 +20,7 @@ constexpr const char* kFile = "device/notifications.json";
 struct State {
     std::mutex mutex;
     bool loaded = false;
+    bool damaged = false;  // the file lost entries when read: keep it before overwriting
     std::uint64_t generation = 0;  // bumped by Reset so late answers of an old run are ignored
     std::vector<NotificationChannel> channels;
     std::vector<Notification> scheduled;
@@ -48,55 +51,97 @@ bool ReadNotification(const Json::Value& v, Notification& n, std::string& error)
            Json::Read(v, "fireTime", n.fireTime, error) && Json::Read(v, "repeatSeconds", n.repeatSeconds, error);
 }
 
-bool Fail(std::string& error, std::string why) {
-    error = std::move(why);
-    return false;
-}
-
-bool ReadState(const Json::Value& root, State& s, std::string& error) {
-    if (!root.is_object()) return Fail(error, "expected object");
-    std::vector<NotificationChannel> channels;
-    std::vector<Notification> scheduled;
-    auto channelList = root.find("channels");
-    if (channelList != root.end()) {
-        if (!channelList->is_array()) return Fail(error, "'channels': expected array");
-        for (const auto& v : *channelList) {
-            NotificationChannel c;
-            if (!v.is_object() || !ReadChannel(v, c, error)) return Fail(error, "channels: " + error);
-            channels.push_back(std::move(c));
-        }
+// Reads root into s entry by entry; false when root is not an object at all. dropped counts
+// what could not be read, and problem says why the first of it could not.
+bool ReadState(const Json::Value& root, State& s, int& dropped, std::string& problem) {
+    auto note = [&](std::string why) {
+        if (problem.empty()) problem = std::move(why);
+        ++dropped;
+    };
+    if (!root.is_object()) {
+        problem = std::string("expected an object, got ") + Json::KindName(root);
+        return false;
     }
-    auto list = root.find("scheduled");
-    if (list != root.end()) {
-        if (!list->is_array()) return Fail(error, "'scheduled': expected array");
-        for (const auto& v : *list) {
-            Notification n;
-            if (!v.is_object() || !ReadNotification(v, n, error)) return Fail(error, "scheduled: " + error);
-            scheduled.push_back(std::move(n));
+    auto list = [&](const char* name, const auto& read) {
+        auto it = root.find(name);
+        if (it == root.end()) return;
+        if (!it->is_array()) return note(std::string("'") + name + "': expected an array, got " + Json::KindName(*it));
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const Json::Value& v = (*it)[i];
+            std::string where = std::string(name) + "[" + std::to_string(i) + "]: ";
+            std::string error;
+            if (!v.is_object()) note(where + "expected an object, got " + Json::KindName(v));
+            else if (!read(v, error)) note(where + error);
         }
-    }
+    };
+    list("channels", [&s](const Json::Value& v, std::string& error) {
+        NotificationChannel c;
+        if (!ReadChannel(v, c, error)) return false;
+        s.channels.push_back(std::move(c));
+        return true;
+    });
+    list("scheduled", [&s](const Json::Value& v, std::string& error) {
+        Notification n;
+        if (!ReadNotification(v, n, error)) return false;
+        s.scheduled.push_back(std::move(n));
+        return true;
+    });
     std::string permission = ToString(NotificationPermission::NotRequested);
-    if (!Json::Read(root, "permission", permission, error)) return false;
-    auto parsed = ParsePermission(permission);
-    if (!parsed) return Fail(error, "'permission': unknown value");
-    s.channels = std::move(channels);
-    s.scheduled = std::move(scheduled);
-    s.permission = *parsed;
+    std::string error;
+    if (!Json::Read(root, "permission", permission, error)) {
+        note(error);
+    } else if (auto parsed = ParsePermission(permission)) {
+        s.permission = *parsed;
+    } else {
+        note("'permission': unknown value '" + permission + "'");
+    }
     return true;
 }
+
+std::filesystem::path BackupPath(const std::filesystem::path& path) { return path.string() + ".damaged"; }
 
 void EnsureLoadedLocked(State& s) {
     if (s.loaded) return;
     s.loaded = true;
+    s.damaged = false;
     auto path = Files::PersistentPath(kFile);
     if (!path || !Files::Exists(*path)) return;
-    auto text = Files::ReadText(*path);
-    auto parsed = text ? Json::Parse(*text) : JsonResult<Json::Value>{std::nullopt, "unreadable"};
-    std::string error = parsed.error;
-    if (!parsed || !ReadState(*parsed.value, s, error)) Log::Error("Stored notifications not read, starting without: " + error);
+    const std::string where = "'" + path->string() + "'";
+    std::error_code ec;
+    std::optional<std::string> text;
+    if (std::filesystem::is_regular_file(*path, ec)) text = Files::ReadText(*path);
+    if (!text) {
+        Log::Error("Stored notifications " + where + " not read, starting without: not a readable file");
+        return;
+    }
+    auto parsed = Json::Parse(*text);
+    // A file cut short still holds the records written whole before the cut.
+    std::optional<Json::Value> root = parsed ? std::move(parsed.value) : JsonSalvage::Parse(*text, 2);
+    int dropped = 0;
+    std::string problem = parsed.error;
+    bool read = root && ReadState(*root, s, dropped, problem);
+    if (parsed && read && dropped == 0) return;
+    s.damaged = true;
+    if (!read) {
+        s.channels.clear();
+        s.scheduled.clear();
+        Log::Error("Stored notifications " + where + " not read, starting without: " + problem);
+    } else {
+        Log::Error("Stored notifications " + where + " are damaged (" + problem + "); " +
+                   std::to_string(s.channels.size()) + " channels and " + std::to_string(s.scheduled.size()) +
+                   " schedules recovered, " + std::to_string(dropped) + " entries dropped");
+    }
+    Log::Message("The damaged file is kept as '" + BackupPath(*path).filename().string() + "' when next stored");
 }
 
-void SaveLocked(const State& s) {
+void SaveLocked(State& s) {
+    if (auto path = Files::PersistentPath(kFile); path && s.damaged) {
+        // One backup: a later damage replaces an earlier one.
+        s.damaged = false;
+        std::error_code ec;
+        std::filesystem::copy_file(*path, BackupPath(*path), std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) Log::Error("Damaged stored notifications could not be kept: " + ec.message());
+    }
     Json::Value root = Json::Value::object();
     root["channels"] = Json::Value::array();
     for (const auto& c : s.channels)

@@ -32,7 +32,9 @@ enum class NotificationPermission { NotRequested, Pending, Granted, Denied };
 
 // Local notifications as the phone would keep them. Channels, schedules and the permission
 // live in "device/notifications.json" of the persistent data folder, rewritten on every
-// change and read on first use, so the next start sees what the last one left. Calls are
+// change and read on first use, so the next start sees what the last one left. A damaged file
+// is logged with its reason, the entries it still holds whole are kept, and it is copied to
+// "notifications.json.damaged" (one such copy) before it is next rewritten. Calls are
 // recorded in DeviceCalls ("Notifications.Schedule", ...). Main thread.
 class Notifications {
 public:

@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/JsonSalvage.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,6 +24,8 @@ struct Store {
     std::optional<Preferences::Path> path;
     std::map<std::string, Stored, std::less<>> values;
     bool loaded = false;
+    bool damaged = false;  // the file on disk lost entries when read: keep it before overwriting
+    bool notAFile = false;  // what is at the path is never read nor replaced
 };
 
 Store& TheStore() {
@@ -53,32 +57,57 @@ Json::Value WriteEntry(const Stored& value) {
     return std::visit(Visitor{}, value);
 }
 
+Preferences::Path BackupPath(const Preferences::Path& path) {
+    return Preferences::Path(path.string() + ".damaged");
+}
+
 // Callers hold the store's mutex.
 void LoadLocked(Store& store) {
     store.loaded = true;
+    store.damaged = false;
+    store.notAFile = false;
     store.values.clear();
     if (!store.path) store.path = Preferences::ResolveDefaultFilePath();
     const auto& path = *store.path;
     if (!Files::Exists(path)) return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // A folder or a pipe: reading could fail or block, and nothing can be saved there.
+        Log::Warning("Preferences file '" + path.string() + "' is not a file; preferences last for this run only");
+        store.notAFile = true;
+        return;
+    }
 
     auto text = Files::ReadText(path);
     auto parsed = text ? Json::Parse(*text) : JsonResult<Json::Value>{std::nullopt, "unreadable"};
-    if (!parsed || !parsed.value->is_object()) {
-        std::string why = !parsed ? parsed.error : std::string("not a JSON object");
-        Log::Warning("Preferences file '" + path.string() + "' is damaged and was ignored: " + why);
-        return;
+    Json::Value entries = Json::Value::object();
+    std::string why;
+    if (parsed && parsed.value->is_object()) {
+        entries = std::move(*parsed.value);
+    } else {
+        why = !parsed ? parsed.error : std::string("not a JSON object");
+        // Entries written whole before the damage are still good.
+        auto salvaged = text ? JsonSalvage::Parse(*text, 1) : std::nullopt;
+        if (salvaged && salvaged->is_object()) entries = std::move(*salvaged);
+        store.damaged = true;
     }
     int dropped = 0;
-    for (auto& [key, entry] : parsed.value->items()) {
+    for (auto& [key, entry] : entries.items()) {
         if (auto value = ReadEntry(entry)) {
             store.values.emplace(key, std::move(*value));
         } else {
             ++dropped;
         }
     }
-    if (dropped > 0) {
+    if (dropped > 0) store.damaged = true;
+    if (!why.empty()) {
+        Log::Warning("Preferences file '" + path.string() + "' is damaged (" + why + "); " +
+                     std::to_string(store.values.size()) + " entries recovered, the file is kept as '" +
+                     BackupPath(path).filename().string() + "' when next saved");
+    } else if (dropped > 0) {
         Log::Warning("Preferences file '" + path.string() + "' had " + std::to_string(dropped) +
-                     " damaged entries; they were dropped");
+                     " damaged entries; they were dropped, the file is kept as '" +
+                     BackupPath(path).filename().string() + "' when next saved");
     }
 }
 
@@ -88,7 +117,18 @@ Store& Loaded() {
     return store;
 }
 
+// One backup: a later damage replaces an earlier one.
+void KeepDamagedLocked(Store& store) {
+    if (!store.damaged) return;
+    store.damaged = false;
+    std::error_code ec;
+    std::filesystem::copy_file(*store.path, BackupPath(*store.path), std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) Log::Error("Damaged preferences file '" + store.path->string() + "' could not be kept: " + ec.message());
+}
+
 bool SaveLocked(Store& store) {
+    if (store.notAFile) return false;  // logged when loaded
+    KeepDamagedLocked(store);
     Json::Value root = Json::Value::object();
     for (const auto& [key, value] : store.values) root[key] = WriteEntry(value);
     if (Files::WriteText(*store.path, Json::Write(root, 2) + "\n")) return true;

@@ -8,8 +8,9 @@ namespace engine {
 // Small typed settings kept across runs, in one JSON file outside the game's data folder so
 // that clearing game data keeps them. Every change is written through at once (atomically);
 // the game changes them rarely. Reading a key as another type than it was stored with gives
-// the default. A damaged file is logged once and read as empty; the next change replaces it.
-// Thread-safe.
+// the default. A damaged file is logged once and what it still holds whole is read; before the
+// next change replaces it, it is copied beside itself as "<file>.damaged" (one such copy).
+// A path that is not a file (a folder, a pipe) is logged and never read. Thread-safe.
 class Preferences {
 public:
     using Path = std::filesystem::path;

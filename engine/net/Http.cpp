@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <thread>
 
@@ -64,6 +65,7 @@ struct Transfer {
     std::uint64_t received = 0;
     bool tooLarge = false;
     bool writeFailed = false;
+    std::string refused;  // the address a hop was refused at, under httpsOnly
     Clock::time_point lastProgress{};
 
     ~Transfer() {
@@ -119,6 +121,56 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
+struct UrlParts {
+    std::string scheme;
+    std::string host;  // IPv6 in brackets
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Scheme and host as the transfer will read them; none when url does not parse.
+std::optional<UrlParts> ParseUrl(const std::string& url) {
+    CURLU* handle = curl_url();
+    if (handle == nullptr) return std::nullopt;
+    std::optional<UrlParts> parts;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        parts = UrlParts{Lower(scheme), Lower(host)};
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(handle);
+    return parts;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "127.0.0.1" || host == "[::1]";
+}
+
+bool IsLoopbackIp(std::string_view ip) { return ip == "127.0.0.1" || ip == "::1"; }
+
+// Every hop of an httpsOnly transfer, once connected and before its request goes out: plain
+// http must have reached this machine itself, whatever the name said.
+int OnConnected(void* user, char* primaryIp, char*, int, int) {
+    auto& t = *static_cast<Transfer*>(user);
+    char* current = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    std::string url = current != nullptr ? current : "";
+    auto parts = ParseUrl(url);
+    bool allowed = parts && (parts->scheme == "https" ||
+                             (parts->scheme == "http" && IsLoopbackHost(parts->host) &&
+                              primaryIp != nullptr && IsLoopbackIp(primaryIp)));
+    if (allowed) return CURL_PREREQFUNC_OK;
+    t.refused = url;
+    return CURL_PREREQFUNC_ABORT;
+}
+
 bool ValidHeader(const std::pair<std::string, std::string>& header) {
     auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
     return !header.first.empty() && header.first.find(':') == std::string::npos &&
@@ -135,6 +187,7 @@ std::string Prepare(Transfer& t) {
     for (const auto& header : t.options.headers) {
         if (!ValidHeader(header)) return "invalid header '" + header.first + "'";
     }
+    if (t.options.httpsOnly && !Http::IsHttpsOrLoopback(t.url)) return "refused: not an https address";
     if (t.kind == Kind::File) {
         auto folder = t.destination.parent_path();
         if (!folder.empty() && !Files::CreateFolder(folder)) return "cannot create folder for " + t.destination.string();
@@ -158,6 +211,14 @@ std::string Prepare(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(t.options.connectTimeout));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(t.options.timeout));
+    if (t.options.stallTime.count() > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, t.options.stallBytesPerSecond));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(t.options.stallTime.count()));
+    }
+    if (t.options.httpsOnly) {
+        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, OnConnected);
+        curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
+    }
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -189,6 +250,9 @@ HttpResult Finish(Transfer& t, CURLcode code) {
     } else if (t.writeFailed) {
         result.status = HttpStatus::DataProcessingError;
         result.error = "cannot write " + t.destination.string();
+    } else if (!t.refused.empty()) {
+        result.status = HttpStatus::ProtocolError;
+        result.error = "refused: " + ForLog(t.refused) + " is neither https nor this machine";
     } else if (code == CURLE_TOO_MANY_REDIRECTS) {
         result.status = HttpStatus::ProtocolError;
         result.error = "too many redirects";
@@ -422,6 +486,11 @@ HttpRequest Http::PostJson(std::string url, const Json::Value& body, Callback do
 
 HttpRequest Http::Post(std::string url, std::string body, Callback done, Options options) {
     return Submit(Kind::Body, "POST", std::move(url), std::move(done), std::move(options), {}, {}, std::move(body));
+}
+
+bool Http::IsHttpsOrLoopback(std::string_view url) {
+    auto parts = ParseUrl(std::string(url));
+    return parts && (parts->scheme == "https" || (parts->scheme == "http" && IsLoopbackHost(parts->host)));
 }
 
 void Http::Shutdown() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct HttpOptions {
     std::chrono::milliseconds connectTimeout{30000};  // zero or less means the default
     std::chrono::milliseconds timeout{30000};         // whole request, connect included
     std::size_t maxBodyBytes = 32u << 20;
+    // Fails the request once fewer than stallBytesPerSecond arrive, on average, for this long;
+    // zero means no such limit. Whole seconds only.
+    std::chrono::seconds stallTime{0};
+    long stallBytesPerSecond = 1;
+    // Only https, or plain http to this machine (IsHttpsOrLoopback), for the address and for
+    // every redirect, which is checked once connected and before anything is sent.
+    bool httpsOnly = false;
     HttpHeaders headers;
 };
 
@@ -86,6 +94,10 @@ public:
     static Request PostJson(std::string url, const Json::Value& body, Callback done, Options options = {});
     // The body sent byte for byte as given (empty is allowed); Content-Type as for PostJson.
     static Request Post(std::string url, std::string body, Callback done, Options options = {});
+
+    // Whether url is https, or plain http to this machine (localhost, 127.0.0.1 or [::1]), its
+    // host read the way the transfer itself reads it (user-info, port and brackets apart).
+    static bool IsHttpsOrLoopback(std::string_view url);
 
     // Cancels every request, including completions queued but not yet drained, and stops the
     // worker. Later requests start it again.

@@ -66,6 +66,7 @@ std::string Noise() {
 struct TestServer::Impl {
     httplib::Server server;
     std::thread thread;
+    std::string address;
     int port = -1;
 
     mutable std::mutex mutex;
@@ -134,11 +135,25 @@ struct TestServer::Impl {
                                               });
                 break;
             }
+            case Behaviour::Stall: {
+                auto body = std::make_shared<std::string>(reply.body);
+                response.set_content_provider(body->size(), reply.contentType,
+                                              [this, body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                                  std::size_t half = body->size() / 2;
+                                                  if (offset < half) return sink.write(body->data() + offset, half - offset);
+                                                  std::unique_lock lock(mutex);
+                                                  while (!stopping && sink.is_writable())
+                                                      stopped.wait_for(lock, std::chrono::milliseconds(100));
+                                                  return false;
+                                              });
+                break;
+            }
         }
     }
 };
 
-TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
+TestServer::TestServer(std::string address) : impl_(std::make_unique<Impl>()) {
+    impl_->address = std::move(address);
     auto handler = [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
         impl->Handle(request, response);
     };
@@ -148,9 +163,9 @@ TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
     impl_->server.Delete(".*", handler);
     impl_->server.Patch(".*", handler);
     impl_->server.set_keep_alive_timeout(1);
-    impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    impl_->port = impl_->server.bind_to_any_port(impl_->address);
     if (impl_->port <= 0) {
-        Log::Error("Test server could not bind a port on 127.0.0.1");
+        Log::Error("Test server could not bind a port on " + impl_->address);
         return;
     }
     impl_->thread = std::thread([impl = impl_.get()] {
@@ -183,7 +198,7 @@ bool TestServer::Running() const { return impl_->port > 0 && impl_->server.is_ru
 
 int TestServer::Port() const { return impl_->port; }
 
-std::string TestServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string TestServer::BaseUrl() const { return "http://" + impl_->address + ":" + std::to_string(impl_->port); }
 
 std::string TestServer::Url(std::string_view path) const { return BaseUrl() + std::string(path); }
 

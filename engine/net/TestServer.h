@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// A scripted HTTP server on 127.0.0.1 for tests: answers what each test tells it to and
+// A scripted HTTP server on 127.0.0.1 (or another loopback address) for tests: answers what each test tells it to and
 // remembers every request. It listens on a free port from construction until destruction.
 class TestServer {
 public:
@@ -20,6 +20,7 @@ public:
         Drop,      // close the connection without answering
         Truncate,  // announce the whole body, send half of it, close
         Garbage,   // status and headers as given, 256 bytes of noise for a body
+        Stall,     // announce the whole body, send half, then hold the connection until the server stops
     };
 
     struct Reply {
@@ -42,14 +43,15 @@ public:
         std::optional<std::string> Header(std::string_view name) const;  // name case-insensitive
     };
 
-    TestServer();
+    // address: the loopback address to listen on, say "127.0.0.2" for a second host.
+    explicit TestServer(std::string address = "127.0.0.1");
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
     bool Running() const;  // false when no port could be bound
     int Port() const;
-    std::string BaseUrl() const;                 // "http://127.0.0.1:PORT"
+    std::string BaseUrl() const;                 // "http://ADDRESS:PORT"
     std::string Url(std::string_view path) const;  // BaseUrl() + path
 
     // How to answer method ("GET", "POST", ...) on path. Unscripted requests get 404.

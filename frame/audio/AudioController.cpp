@@ -25,6 +25,9 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 int AudioController::audioCodeIndex() { return LastCode(); }
 
 AudioController::AudioController() {
+    // The stored volumes come from a file that may be damaged or edited by hand.
+    for (SavableValue<float>* volume : {&soundVolume, &musicVolume})
+        if (float v = volume->Value(); v != Clamp01(v)) volume->SetValue(Clamp01(v));
     presenter_ = EnsurePresenter();
     if (presenter_) presenter_->FollowMainCamera();
 }

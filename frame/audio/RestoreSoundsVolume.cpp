@@ -6,7 +6,7 @@
 
 #include "engine/audio/Sounds.h"
 #include "frame/audio/BackgroundMusic.h"
-#include "frame/storage/AppPlayerPrefs.h"
+#include "frame/audio/StoredVolume.h"
 
 namespace frame {
 namespace {
@@ -19,10 +19,10 @@ bool ApproximatelyZero(float v) {
 }  // namespace
 
 void RestoreSoundsVolume() {
-    float music = AppPlayerPrefs::GetFloat(AppSection::Core, AppStorageKey::MusicVolume, 1.0f);
+    float music = StoredVolume(AppStorageKey::MusicVolume);
     engine::Sounds::SetMusicVolume(music);
     BackgroundMusic::MuteBackgroundMusic(ApproximatelyZero(music));
-    float sfx = AppPlayerPrefs::GetFloat(AppSection::Core, AppStorageKey::SfxVolume, 1.0f);
+    float sfx = StoredVolume(AppStorageKey::SfxVolume);
     engine::Sounds::SetSoundVolume(sfx);
     engine::Sounds::SetInterfaceVolume(sfx);
 }

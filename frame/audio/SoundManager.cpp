@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Reflection.h"
-#include "frame/storage/AppPlayerPrefs.h"
+#include "frame/audio/StoredVolume.h"
 
 namespace frame {
 namespace {
@@ -22,8 +22,8 @@ ENGINE_REGISTER(SoundManager, "WendaKolp.Structure.Audio.SoundManager") { t.Fiel
 void SoundManager::Start() { Switch(); }
 
 void SoundManager::Switch() {
-    float sfx = AppPlayerPrefs::GetFloat(AppSection::Core, AppStorageKey::SfxVolume, 1.0f);
-    float music = AppPlayerPrefs::GetFloat(AppSection::Core, AppStorageKey::MusicVolume, 1.0f);
+    float sfx = StoredVolume(AppStorageKey::SfxVolume);
+    float music = StoredVolume(AppStorageKey::MusicVolume);
     engine::Sounds::SetSoundVolume(sfx);
     engine::Sounds::SetInterfaceVolume(sfx);
     engine::Sounds::SetMusicVolume(music);

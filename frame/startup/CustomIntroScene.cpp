@@ -69,6 +69,20 @@ void CustomIntroScene::OnEndSkeletonTrigger(engine::TrackEntry) {
                   controller->productName, [self](float progress) { if (self) self->ShowProgress(progress); },
                   [self](engine::Bundle bundle, bool wasCached) { if (self) self->OnDownloadCompleted(bundle, wasCached); },
                   [self] { if (self) self->OnDownloadFailed(); }));
+    engine::Routines::Start(this, OpenMenuAtDeadline());
+}
+
+engine::Routine CustomIntroScene::OpenMenuAtDeadline() {
+    co_await engine::DelayUnscaled(kDownloadDeadline);
+    if (_leaving) co_return;
+    engine::Log::Message("Download too slow; opening the main menu");
+    Leave(ScenesManager::kMainMenuSceneName);
+}
+
+void CustomIntroScene::Leave(const std::string& scene) {
+    if (_leaving) return;
+    _leaving = true;
+    OpenWithFade(this, scene);
 }
 
 void CustomIntroScene::ShowProgress(float progress) {
@@ -79,12 +93,12 @@ void CustomIntroScene::ShowProgress(float progress) {
         image->SetFillAmount(progress);
 }
 
-void CustomIntroScene::OnDownloadCompleted(engine::Bundle, bool) { OpenWithFade(this, sceneToLoad); }
+void CustomIntroScene::OnDownloadCompleted(engine::Bundle, bool) { Leave(sceneToLoad); }
 
 // Without the content the game still plays what it ships with.
 void CustomIntroScene::OnDownloadFailed() {
     engine::Log::Message("Download failed");
-    OpenWithFade(this, ScenesManager::kMainMenuSceneName);
+    Leave(ScenesManager::kMainMenuSceneName);
 }
 
 }  // namespace frame

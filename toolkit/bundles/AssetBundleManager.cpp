@@ -53,15 +53,34 @@ std::filesystem::path StoredListPath() {
     return engine::Files::PersistentDataPath() / AssetBundleManager::kChecksumFile;
 }
 
-// The kept list, or none when there is no file or it is not a list.
+// The kept list, or none (logged unless there is no file) when it is not a list.
 std::optional<std::vector<AssetBundleManager::Data>> StoredList() {
     auto path = StoredListPath();
     if (!engine::Files::Exists(path)) return std::nullopt;
-    auto text = engine::Files::ReadText(path);
-    if (!text) return std::nullopt;
-    auto parsed = engine::ChecksumList::Parse(*text);
-    if (!parsed) return std::nullopt;
-    return AssetBundleManager::AcceptedEntries(*parsed.value);
+    std::string problem;
+    std::error_code ec;
+    std::optional<std::string> text;
+    if (!std::filesystem::is_regular_file(path, ec)) problem = "not a file";
+    else if (text = engine::Files::ReadText(path); !text) problem = "unreadable";
+    if (text) {
+        auto parsed = engine::ChecksumList::Parse(*text);
+        if (parsed) return AssetBundleManager::AcceptedEntries(*parsed.value);
+        problem = parsed.error;
+    }
+    Log::Warning("AssetBundleManager: the stored " + std::string(AssetBundleManager::kChecksumFile) +
+                 " is damaged and not used (" + problem + ")");
+    return std::nullopt;
+}
+
+// A server's answer as one log line of bounded length: control characters cannot start
+// lines of their own.
+std::string ForLog(const std::string& body) {
+    constexpr std::size_t kMaxChars = 1024;
+    std::string line = body.substr(0, kMaxChars);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (body.size() > kMaxChars) line += "... (" + std::to_string(body.size()) + " bytes)";
+    return line;
 }
 
 void Fail(const AssetBundleManager::LoadFailed& failed) {
@@ -131,7 +150,9 @@ bool AssetBundleManager::AddCacheAtPath(const std::filesystem::path& path) {
         Log::Error("AssetBundleManager: cannot make '" + path.string() + "'; content bundles are unavailable");
         return false;
     }
-    return engine::BundleCache::Ready();
+    if (!engine::BundleCache::Ready()) return false;
+    engine::BundleCache::SweepIncoming();
+    return true;
 }
 
 engine::Routine AssetBundleManager::CheckForChanges() {
@@ -142,9 +163,16 @@ engine::Routine AssetBundleManager::CheckForChanges() {
         FinishCheck();
         co_return;
     }
+    if (!engine::Http::IsHttpsOrLoopback(address)) {
+        Log::Warning("AssetBundleManager: " + std::string(kChecksumFile) + " is only fetched over https");
+        FinishCheck();
+        co_return;
+    }
+    engine::HttpOptions options = checksumRequestOptions;
+    options.httpsOnly = true;  // redirects too
     auto reply = std::make_shared<std::optional<engine::HttpResult>>();
     _request = engine::Http::Get(
-        address, [reply](engine::HttpResult result) { *reply = std::move(result); }, checksumRequestOptions);
+        address, [reply](engine::HttpResult result) { *reply = std::move(result); }, options);
     const std::optional<engine::HttpResult>* arrived = reply.get();
     auto answered = [arrived] { return arrived->has_value(); };
     co_await engine::WaitUntil(answered);
@@ -163,7 +191,7 @@ engine::Routine AssetBundleManager::CheckForChanges() {
 
 void AssetBundleManager::OnRequestCompleted(const engine::HttpResult& request) {
     if (request.body.empty()) return;
-    Log::Message(request.body);
+    Log::Message(ForLog(request.body));
     auto parsed = engine::ChecksumList::Parse(request.body);
     if (!parsed) {
         Log::Warning("AssetBundleManager: the server's checksum list is refused: " + parsed.error);
@@ -309,6 +337,8 @@ engine::HttpOptions AssetBundleManager::DefaultChecksumOptions() {
     options.connectTimeout = std::chrono::seconds(10);
     options.timeout = std::chrono::seconds(30);
     options.maxBodyBytes = 1u << 20;
+    options.stallTime = std::chrono::seconds(10);
+    options.httpsOnly = true;
     return options;
 }
 

@@ -77,8 +77,9 @@ public:
     // The list the downloads check against: the server's of this start, else the kept one.
     static const std::vector<Data>& KnownChecksums();
 
-    // Every request ends: a list of names and numbers gets the client's usual time-outs and a
-    // small cap, a bundle the cache's. Tests shorten them.
+    // Every request ends: a list of names and numbers gets the client's usual time-outs, a
+    // stall limit and a small cap, a bundle the cache's. Both are https only (plain http only
+    // to this machine), redirects included, whatever these say. Tests shorten them.
     static engine::HttpOptions DefaultChecksumOptions();
     static inline engine::HttpOptions checksumRequestOptions = DefaultChecksumOptions();
     static inline engine::HttpOptions bundleRequestOptions = engine::BundleCache::DownloadOptions();

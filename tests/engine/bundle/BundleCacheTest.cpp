@@ -166,6 +166,8 @@ TEST_F(BundleCacheTest, BadNamesAndAddressesNeverReachTheNetwork) {
         {"ftp://127.0.0.1/forest.bundle", "forest"},
         {"http://example.com/forest.bundle", "forest"},  // plain http only to this machine
         {"http://127.0.0.1.example.com/forest.bundle", "forest"},
+        {"http://127.0.0.1@example.com/forest.bundle", "forest"},  // the host is after the user-info
+        {"http://localhost:1@127.0.0.2:" + std::to_string(server.Port()) + "/forest.bundle", "forest"},
         {"file:///etc/passwd", "forest"},
     };
     for (const auto& c : cases) {
@@ -250,6 +252,72 @@ TEST_F(BundleCacheTest, ADamagedCachedVersionIsDroppedAndFetchedAgain) {
     EXPECT_EQ(download.Error(), BundleError::None) << download.ErrorText();
     EXPECT_FALSE(download.WasCached());
     EXPECT_EQ(Files::ReadBytes(file), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// Redirects obey the https rule, and a stalled server fails the download in seconds; neither
+// leaves anything behind.
+TEST_F(BundleCacheTest, RedirectsAwayAndStallsFailAndLeaveNothing) {
+    auto bytes = Forest().Write();
+    TestServer other("127.0.0.2");
+    if (!other.Running()) GTEST_SKIP() << "no second loopback address";
+    other.Set("GET", "/forest.bundle", {.body = Text(bytes)});
+    Serve("/here.bundle", bytes);
+    server.Set("GET", "/away.bundle", {.status = 302, .headers = {{"Location", other.Url("/forest.bundle")}}});
+    server.Set("GET", "/near.bundle", {.status = 302, .headers = {{"Location", "/here.bundle"}}});
+    server.Set("GET", "/stall.bundle", {.body = Text(bytes), .behaviour = TestServer::Behaviour::Stall});
+    HttpOptions options = BundleCache::DownloadOptions();
+    options.stallTime = 1s;
+    options.httpsOnly = false;  // the cache keeps the rule whatever it is given
+    struct Case {
+        const char* path;
+        BundleError error;
+    };
+    const Case cases[] = {
+        {"/away.bundle", BundleError::Server},
+        {"/stall.bundle", BundleError::Network},
+        {"/near.bundle", BundleError::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        BundleCache::ClearAll();
+        auto started = std::chrono::steady_clock::now();
+        auto download = BundleCache::Download(server.Url(c.path), "forest-scene", Crc32::Of(bytes), {}, {}, options);
+        ASSERT_TRUE(FramesUntil([&] { return download.IsDone(); }));
+        EXPECT_EQ(download.Error(), c.error) << download.ErrorText();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
+        EXPECT_TRUE(other.Requests().empty());
+        EXPECT_TRUE(FilesUnder(BundleCache::IncomingFolder()).empty());
+    }
+}
+
+// What interrupted downloads left is swept by SweepIncoming and by ClearAll; a download under way
+// keeps its file and still arrives.
+TEST_F(BundleCacheTest, LeftoversOfInterruptedDownloadsAreSwept) {
+    auto bytes = Forest().Write();
+    server.Set("GET", "/slow.bundle", {.body = Text(bytes), .delay = 1500ms});
+    const fs::path incoming = BundleCache::IncomingFolder();
+    auto plant = [&] {
+        ASSERT_TRUE(Files::WriteText(incoming / "forest-scene-1234abcd-1.part", "half"));
+        ASSERT_TRUE(Files::WriteText(incoming / ".forest-scene-1234abcd-1.part.tmp-00c0ffee", "half"));
+        ASSERT_TRUE(Files::WriteText(incoming / "odd" / "deeper.part", "half"));
+    };
+    plant();
+    BundleCache::SweepIncoming();
+    EXPECT_TRUE(FilesUnder(incoming).empty());
+
+    auto download = BundleCache::Download(server.Url("/slow.bundle"), "forest-scene", Crc32::Of(bytes));
+    ASSERT_TRUE(FramesUntil([&] { return FilesUnder(incoming).size() == 1; })) << "the download's own file";
+    auto own = FilesUnder(incoming);
+    plant();
+    BundleCache::ClearAll();
+    EXPECT_EQ(FilesUnder(incoming), own);
+    ASSERT_TRUE(FramesUntil([&] { return download.IsDone(); }));
+    EXPECT_EQ(download.Error(), BundleError::None) << download.ErrorText();
+    EXPECT_TRUE(FilesUnder(incoming).empty());
 }
 
 }  // namespace

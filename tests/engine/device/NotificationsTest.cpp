@@ -105,15 +105,49 @@ TEST_F(NotificationsTest, PermissionIsPendingUntilTheNextFrameThenRemembered) {
     EXPECT_EQ(Notifications::Permission(), NotificationPermission::Denied);
 }
 
-TEST_F(NotificationsTest, ADamagedFileIsLoggedAndReplaced) {
-    ASSERT_TRUE(Files::WriteText(temp_ / "device/notifications.json", R"({"scheduled": [{"id": "one"}]})"));
-    LogCapture log;
-    EXPECT_TRUE(Notifications::Scheduled().empty());
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    Notifications::RegisterChannel({"c", "C", "", 3});
-    Engine::Reset();
-    EXPECT_EQ(Notifications::Channels().size(), 1u);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+// A damaged file is logged with its reason; what it holds whole is kept, and the file itself is
+// kept beside the new one once something is stored.
+TEST_F(NotificationsTest, ADamagedFileIsLoggedKeptAndWhatIsWholeRecovered) {
+    const std::string channel = R"({"id": "c", "name": "C", "description": "", "importance": 3})";
+    const std::string schedule = R"({"id": 4, "channel": "c", "title": "", "text": "Hi", "smallIcon": "",
+                                     "largeIcon": "", "fireTime": 1700000000, "repeatSeconds": 0})";
+    const std::string head = R"({"channels": [)" + channel + R"(], "scheduled": [)" + schedule;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t channels;
+        std::size_t scheduled;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a bad schedule", R"({"scheduled": [{"id": "one"}]})", 0, 0, "scheduled[0]: 'id': expected integer"},
+        {"an entry not an object", R"({"channels": [)" + channel + R"(, 5]})", 1, 0, "channels[1]: expected an object"},
+        {"an unknown answer", head + R"(], "permission": "maybe"})", 1, 1, "'permission': unknown value 'maybe'"},
+        {"cut inside a schedule", head + R"(, {"id": 5, "channel": "c", "te)", 1, 1, "parse error"},
+        {"cut between schedules", head + ", ", 1, 1, "parse error"},
+        {"not JSON", "garbage", 0, 0, "parse error"},
+        {"not an object", "[]", 0, 0, "expected an object, got array"},
+    };
+    const auto file = temp_ / "device/notifications.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Files::DeleteFile(temp_ / "device/notifications.json.damaged");
+        ASSERT_TRUE(Files::WriteText(file, c.bytes));
+        LogCapture log;
+        EXPECT_EQ(Notifications::Channels().size(), c.channels);
+        EXPECT_EQ(Notifications::Scheduled().size(), c.scheduled);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.ContainsPart(c.reason));
+        EXPECT_TRUE(log.ContainsPart(file.string()));
+
+        Notifications::RegisterChannel({"d", "D", "", 3});
+        EXPECT_EQ(Files::ReadText(temp_ / "device/notifications.json.damaged"), c.bytes);
+        Engine::Reset();
+        EXPECT_EQ(Notifications::Channels().size(), c.channels + 1);
+        EXPECT_EQ(Notifications::Scheduled().size(), c.scheduled);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the rewritten file is sound";
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace engine {
 namespace {
 
@@ -83,33 +85,67 @@ TEST_F(PreferencesTest, EveryWriteReplacesTheFileWithoutLeftovers) {
     EXPECT_EQ(names, std::vector<std::string>{"preferences.json"});
 }
 
-TEST_F(PreferencesTest, DamagedFileIsReportedOnceAndThenReplaced) {
+// A damaged file is reported once; the entries it still holds whole are read, and the file is
+// kept beside the new one (one copy) when the next change is written.
+TEST_F(PreferencesTest, DamagedFileIsReportedKeptAndWhatIsWholeRecovered) {
+    const std::string kept = R"({"kept": {"t": "string", "v": "yes"}, )";
     struct Case {
         const char* name;
         std::string bytes;
+        bool recovered;  // the entry "kept"
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"truncated", R"({"volume": {"t": "int", "v": 3)"},
-        {"binary", std::string("\x00\xFF\xFE\x01garbage", 11)},
-        {"not an object", R"([1, 2, 3])"},
-        {"bom and junk", "\xEF\xBB\xBF{{"},
-        {"trailing junk", R"({"volume": {"t": "int", "v": 3}} tail)"},
+        {"empty", "", false},
+        {"binary", std::string("\x00\xFF\xFE\x01garbage", 11), false},
+        {"not an object", R"([1, 2, 3])", false},
+        {"bom and junk", "\xEF\xBB\xBF{{", false},
+        {"cut inside the last entry", kept + R"("volume": {"t": "int", "v": 3)", true},
+        {"cut inside a value", kept + R"("volume": {"t": "string", "v": "thr)", true},
+        {"cut after a key", kept + R"("volume": )", true},
+        {"trailing junk", kept + R"("other": {"t": "int", "v": 3}} tail)", true},
+        {"nested without end", kept + R"("volume": )" + std::string(100000, '['), true},
+        {"a broken entry", kept + R"("volume": {"t": "int", "v": 3 "x"}})", true},
     };
+    const fs::path backup = file_.string() + ".damaged";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteRaw(c.bytes);
         LogCapture log;
         Reload();
         EXPECT_FALSE(Preferences::HasKey("volume"));
+        EXPECT_EQ(Preferences::GetString("kept"), c.recovered ? "yes" : "");
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);
         EXPECT_TRUE(log.ContainsPart(file_.string()));
 
         EXPECT_TRUE(Preferences::SetInt("after", 1));
+        EXPECT_EQ(Files::ReadBytes(backup), std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()));
         Reload();
         EXPECT_EQ(Preferences::GetInt("after"), 1);
+        EXPECT_EQ(Preferences::GetString("kept"), c.recovered ? "yes" : "");
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // the rewritten file is sound
+        EXPECT_TRUE(Preferences::SetInt("after", 2));
+        EXPECT_EQ(Files::ReadBytes(backup), std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()))
+            << "a sound file is never copied over the kept one";
     }
+}
+
+// A folder or a pipe where the file should be is never read (a pipe would block): the run
+// goes on with preferences in memory, and the path is left as it was.
+TEST_F(PreferencesTest, APathThatIsNotAFileIsLeftAlone) {
+    fs::create_directories(file_.parent_path());
+    const fs::path pipe = file_.parent_path() / "pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& path : {fs::path(temp_ / "config"), pipe}) {
+        SCOPED_TRACE(path.string());
+        LogCapture log;
+        Preferences::SetFilePath(path);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_FALSE(Preferences::SetInt("after", 1));
+        EXPECT_EQ(Preferences::GetInt("after"), 1) << "kept for this run";
+        EXPECT_FALSE(fs::exists(path.string() + ".damaged"));
+    }
+    EXPECT_TRUE(fs::is_directory(temp_ / "config"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(PreferencesTest, DamagedEntriesAreDroppedAndTheRestKept) {

@@ -322,3 +322,101 @@ TEST_F(HttpTest, ShutdownCancelsEverythingAndLaterRequestsStillWork) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A stalled answer fails after the stall time, long before the overall limit, whether it stops
+// before the headers or halfway through the body; a download keeps no partial file.
+TEST_F(HttpTest, AStallFailsTheRequestWithinTheStallTime) {
+    server_.Set("GET", "/mute", {.body = "late", .delay = 20s});
+    server_.Set("GET", "/halfway", {.body = Bytes(6), .behaviour = Behaviour::Stall});
+    HttpOptions options;
+    options.timeout = 20s;
+    options.stallTime = 1s;
+    test::TempFolder folder;
+    for (const char* path : {"/mute", "/halfway"}) {
+        SCOPED_TRACE(path);
+        auto started = std::chrono::steady_clock::now();
+        auto result = Get(path, options);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->status, HttpStatus::ConnectionError);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << "well within the 20 s limit";
+
+        auto file = folder.Path() / "file.bin";
+        auto download = Await([&](Http::Callback done) {
+            return Http::Download(server_.Url(path), file, std::move(done), {}, options);
+        });
+        ASSERT_TRUE(download.has_value());
+        EXPECT_EQ(download->status, HttpStatus::ConnectionError);
+        EXPECT_TRUE(FolderNames(folder.Path()).empty());
+    }
+}
+
+TEST(HttpAddressTest, OnlyHttpsOrPlainHttpToThisMachine) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://cdn.example.com/a/b.bundle", true},
+        {"HTTPS://cdn.example.com", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://localhost/x", true},
+        {"http://LOCALHOST:1/x", true},
+        {"http://[::1]:99/x", true},
+        {"http://localhost:1@127.0.0.2:80/x", false},
+        {"http://127.0.0.1@cdn.example.com/", false},
+        {"http://127.0.0.1:1@cdn.example.com:80/", false},
+        {"http://cdn.example.com/127.0.0.1", false},
+        {"http://cdn.example.com?localhost", false},
+        {"http://127.0.0.1.cdn.example.com/", false},
+        {"http://localhost.cdn.example.com/", false},
+        {"http://127.0.0.2/", false},
+        {"http://[::2]/", false},
+        {"ftp://127.0.0.1/", false},
+        {"file:///etc/passwd", false},
+        {"127.0.0.1/x", false},
+        {"//127.0.0.1/x", false},
+        {"", false},
+    };
+    for (const auto& [url, allowed] : cases) EXPECT_EQ(Http::IsHttpsOrLoopback(url), allowed) << url;
+}
+
+// Under httpsOnly an address or redirect to another host over plain http is refused before any
+// request reaches it; a redirect that stays on this machine is followed.
+TEST_F(HttpTest, HttpsOnlyHoldsForTheAddressAndEveryRedirect) {
+    TestServer other("127.0.0.2");
+    if (!other.Running()) GTEST_SKIP() << "no second loopback address";
+    other.Set("GET", "/file", {.body = "elsewhere"});
+    std::string userInfoTrick = "http://localhost:1@127.0.0.2:" + std::to_string(other.Port()) + "/file";
+    server_.Set("GET", "/ok", {.body = "hello"});
+    server_.Set("GET", "/here", {.status = 302, .headers = {{"Location", "/ok"}}});
+    server_.Set("GET", "/away", {.status = 302, .headers = {{"Location", other.Url("/file")}}});
+    server_.Set("GET", "/trick", {.status = 301, .headers = {{"Location", userInfoTrick}}});
+    HttpOptions strict;
+    strict.httpsOnly = true;
+
+    struct Case {
+        std::string url;
+        HttpOptions options;
+        HttpStatus status;
+    };
+    const Case cases[] = {
+        {server_.Url("/here"), strict, HttpStatus::Success},
+        {server_.Url("/away"), strict, HttpStatus::ProtocolError},
+        {server_.Url("/trick"), strict, HttpStatus::ProtocolError},
+        {other.Url("/file"), strict, HttpStatus::ConnectionError},
+        {userInfoTrick, strict, HttpStatus::ConnectionError},
+        {server_.Url("/away"), {}, HttpStatus::Success},  // without the rule, as before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::size_t before = other.Requests().size();
+        auto result = Await([&](Http::Callback done) { return Http::Get(c.url, std::move(done), c.options); });
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->status, c.status) << result->error;
+        if (c.options.httpsOnly) {
+            EXPECT_EQ(other.Requests().size(), before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

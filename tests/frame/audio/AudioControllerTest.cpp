@@ -174,6 +174,23 @@ TEST_F(AudioControllerTest, StoredSettingsAreWhatANewPoolStartsWith) {
     EXPECT_EQ(next.SoundVolume(), 1.0f);
 }
 
+// Volumes a damaged or hand-edited file holds outside 0 to 1 are read clamped, so no source is
+// ever louder than its caller asked.
+TEST_F(AudioControllerTest, StoredVolumesOutsideTheRangeAreReadClamped) {
+    for (auto [stored, read] : {std::pair{3.0f, 1.0f}, std::pair{-2.0f, 0.0f}, std::pair{0.5f, 0.5f}}) {
+        SCOPED_TRACE(stored);
+        Preferences::SetString(kSoundVolumeKey, Stored(stored));
+        Preferences::SetString(kMusicVolumeKey, Stored(stored));
+        AudioController pool;
+        EXPECT_EQ(pool.SoundVolume(), read);
+        EXPECT_EQ(pool.MusicVolume(), read);
+        int sound = pool.PlayAudioClip2D(quarter_, 1.0f, false);
+        int music = pool.PlayMusicClip(melody_, 1.0f);
+        EXPECT_EQ(VolumeOf(pool, sound), read);
+        EXPECT_EQ(VolumeOf(pool, music), read);
+    }
+}
+
 TEST_F(AudioControllerTest, ThreeDimensionalSoundsHaveTheirOwnObjectAndMove) {
     AudioController pool;
     engine::LogCapture log;

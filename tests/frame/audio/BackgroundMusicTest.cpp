@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AudioTestScenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -114,15 +116,17 @@ TEST_F(BackgroundMusicTest, TheVolumeRestoreMutesTheMusicOnlyForAStoredZero) {
         float music, sfx;
         bool muted;
     };
-    for (Case c : {Case{0, 1, true}, Case{1, 0, false}, Case{0.5f, 0.25f, false}, Case{0, 0, true}}) {
+    // Out of range, as a damaged file may hold: read as 0 to 1.
+    for (Case c : {Case{0, 1, true}, Case{1, 0, false}, Case{0.5f, 0.25f, false}, Case{0, 0, true}, Case{-0.5f, 4, true},
+                   Case{3, -1, false}}) {
         SCOPED_TRACE(testing::Message() << "music " << c.music << ", sfx " << c.sfx);
         AppPlayerPrefs::SetFloat(AppSection::Core, AppStorageKey::MusicVolume, c.music);
         AppPlayerPrefs::SetFloat(AppSection::Core, AppStorageKey::SfxVolume, c.sfx);
         RestoreSoundsVolume();
         EXPECT_EQ(BackgroundMusic::IsBackgroundMusicMuted(), c.muted);
-        EXPECT_EQ(engine::Sounds::MusicVolume(), c.music);
-        EXPECT_EQ(engine::Sounds::SoundVolume(), c.sfx);
-        EXPECT_EQ(engine::Sounds::InterfaceVolume(), c.sfx);
+        EXPECT_EQ(engine::Sounds::MusicVolume(), std::clamp(c.music, 0.0f, 1.0f));
+        EXPECT_EQ(engine::Sounds::SoundVolume(), std::clamp(c.sfx, 0.0f, 1.0f));
+        EXPECT_EQ(engine::Sounds::InterfaceVolume(), std::clamp(c.sfx, 0.0f, 1.0f));
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 
 #include "AudioTestScenes.h"
@@ -51,6 +53,7 @@ TEST_F(SoundManagerTest, StoredSettingsReachTheLibraryAndTheMixerInDecibels) {
         {"both off", 0, 0, -80, -80},
         {"music half, sound off", 0.5f, 0, kUntouched, -80},
         {"music off, sound 0.3", 0, 0.3f, -80, kUntouched},
+        {"above one, as a damaged file may hold", 7, 1.5f, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,8 +63,8 @@ TEST_F(SoundManagerTest, StoredSettingsReachTheLibraryAndTheMixerInDecibels) {
         ASSERT_TRUE(mixer_->SetFloat(SoundManager::s_musicExposedParameter, kUntouched));
         ASSERT_TRUE(mixer_->SetFloat(SoundManager::s_soundExposedParameter, kUntouched));
         StartSoundManager();
-        float music = c.music >= 0 ? c.music : 1.0f;
-        float sfx = c.sfx >= 0 ? c.sfx : 1.0f;
+        float music = c.music >= 0 ? std::min(c.music, 1.0f) : 1.0f;
+        float sfx = c.sfx >= 0 ? std::min(c.sfx, 1.0f) : 1.0f;
         EXPECT_EQ(engine::Sounds::MusicVolume(), music);
         EXPECT_EQ(engine::Sounds::SoundVolume(), sfx);
         EXPECT_EQ(engine::Sounds::InterfaceVolume(), sfx);

@@ -8,6 +8,7 @@
 #include "engine/bundle/BundleWriter.h"
 #include "engine/bundle/Crc32.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/device/DeviceProfile.h"
 #include "engine/io/AppInfo.h"
 #include "engine/io/MainThreadQueue.h"
@@ -150,6 +151,29 @@ TEST_F(CustomIntroSceneTest, AGoodBundleIsFetchedBeforeTheNextSceneOpens) {
         if (next == "Garden") {
             EXPECT_TRUE(Object::Find("Flowerbed"));
         }
+    }
+}
+
+// A product bundle that stalls (or a list that does) does not hold the child on the intro:
+// the main menu opens at the deadline, once.
+TEST_F(CustomIntroSceneTest, AStalledDownloadOpensTheMainMenuAtTheDeadline) {
+    for (bool listStalls : {false, true}) {
+        SCOPED_TRACE(listStalls);
+        Boot();
+        AddEmptyScene("MainMenu");
+        Configure(server.BaseUrl() + "/cdn/");
+        ServeProduct();
+        std::string product = Assets::Load<toolkit::BundlesController>(toolkit::BundlesController::kAssetPath)->productName;
+        std::string stalled = std::string(kFolder) + (listStalls ? "checksum.json" : product + ".bundle");
+        server.Set("GET", stalled, {.body = std::string(4096, 'x'), .behaviour = TestServer::Behaviour::Stall});
+        AddStartUp("BundleIntro", "Garden");
+        ASSERT_TRUE(SceneManager::LoadSceneNow("BundleIntro"));
+        log.Clear();
+        float began = Time::UnscaledSinceStart();
+        ASSERT_TRUE(ReachesScene("MainMenu"));
+        EXPECT_GE(Time::UnscaledSinceStart() - began, CustomIntroScene::kDownloadDeadline);
+        EXPECT_TRUE(log.Contains("Download too slow; opening the main menu"));
+        EXPECT_EQ(SceneManager::ActiveScene().Name(), "MainMenu");
     }
 }
 

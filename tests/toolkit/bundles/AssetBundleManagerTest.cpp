@@ -307,3 +307,88 @@ TEST_F(BundlesTest, AShippedBundleLoadsFromTheAssetsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checksum list keeps the https rule too: not fetched from a plain http address elsewhere
+// (whatever its user-info says), not followed there by a redirect, and a stalled list gives up
+// within seconds; none of them is stored.
+TEST_F(BundlesTest, TheListKeepsTheHttpsRuleAndGivesUpOnAStall) {
+    TestServer other("127.0.0.2");
+    if (!other.Running()) GTEST_SKIP() << "no second loopback address";
+    const std::string list = ListOf({{"forest.bundle", CrcOf(ForestBytes())}});
+    other.Set("GET", std::string(kFolder) + "checksum.json", {.body = list});
+    struct Case {
+        const char* what;
+        std::string contentServer;
+        TestServer::Reply reply;
+    } cases[] = {
+        {"user-info", "http://localhost:1@127.0.0.2:" + std::to_string(other.Port()) + "/cdn/", {}},
+        {"redirect", server.BaseUrl() + "/cdn/",
+         {.status = 302, .headers = {{"Location", other.Url(std::string(kFolder) + "checksum.json")}}}},
+        {"stall", server.BaseUrl() + "/cdn/", {.body = list, .behaviour = TestServer::Behaviour::Stall}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot(c.contentServer);
+        Files::DeleteFile(Data() / "checksum.json");
+        AssetBundleManager::checksumRequestOptions.stallTime = std::chrono::seconds(1);
+        AssetBundleManager::checksumRequestOptions.httpsOnly = false;  // the manager keeps the rule anyway
+        ServeList("");
+        server.Set("GET", std::string(kFolder) + "checksum.json", c.reply);
+        auto began = std::chrono::steady_clock::now();
+        StartManager();
+        EXPECT_EQ(Download("forest").failed, 1) << "no checksum for it";
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(12)) << "well within the 30 s limit";
+        EXPECT_TRUE(other.Requests().empty());
+        EXPECT_FALSE(Files::Exists(Data() / "checksum.json"));
+    }
+}
+
+// A stored list that cannot be used is logged and replaced by the server's; a long or
+// multi-line answer is logged as one bounded line.
+TEST_F(BundlesTest, ADamagedStoredListIsLoggedAndTheAnswerIsLoggedBounded) {
+    std::string body = "[";
+    for (int i = 0; i < 2000; ++i) body += R"({"name": "n)" + std::to_string(i) + R"(.bundle", "crc": "1"},)" + "\n";
+    body += ListOf({{"forest.bundle", "11"}}).substr(1);
+    ServeList(body);
+    for (bool asFolder : {false, true}) {
+        SCOPED_TRACE(asFolder);
+        Boot(server.BaseUrl() + "/cdn/");
+        fs::remove_all(Data() / "checksum.json");
+        if (asFolder) {
+            fs::create_directories(Data() / "checksum.json");
+        } else {
+            ASSERT_TRUE(Files::WriteText(Data() / "checksum.json", R"([{"name": "forest.bundle", "cr)"));
+        }
+        LogCapture log;
+        StartManager();
+        ASSERT_TRUE(FramesUntil([&] { return !AssetBundleManager::KnownChecksums().empty(); }));
+        EXPECT_TRUE(log.ContainsPart("the stored checksum.json is damaged and not used"));
+        if (asFolder) {
+            EXPECT_TRUE(fs::is_directory(Data() / "checksum.json")) << "left alone";
+        } else {
+            EXPECT_EQ(Files::ReadText(Data() / "checksum.json"), body);
+        }
+        for (const LogLine& line : log.Lines()) {
+            EXPECT_LE(line.text.size(), 1100u);
+            EXPECT_EQ(line.text.find('\n'), std::string::npos);
+        }
+        EXPECT_TRUE(log.ContainsPart("... (" + std::to_string(body.size()) + " bytes)"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a download cut short by the end of an earlier run left is swept when a manager starts.
+TEST_F(BundlesTest, AStartSweepsWhatInterruptedDownloadsLeft) {
+    const fs::path leftover = BundleCache::IncomingFolder() / "forest-scene-0000000b-1.part";
+    ASSERT_TRUE(Files::WriteText(leftover, std::string(1024, 'x')));
+    ServeForest(ForestBytes());
+    StartManager();
+    EXPECT_FALSE(fs::exists(leftover));
+}
+
+}  // namespace
