@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 using engine::TestServer;
 using Behaviour = TestServer::Behaviour;
 
-constexpr const char* kFolder = "/cdn/com.sandboxhouse.play/android/120/";
 constexpr const char* kProduct = "sandboxhouse";  // assets/data/BundlesController.json
 constexpr const char* kMenuLine = "[message] ScreenUtils.GetAspectRatio(): ";
 
@@ -39,6 +38,7 @@ protected:
         // The authored identity, its content server this one.
         auto app = engine::Json::Parse(engine::Files::ReadText(fs::path(SANDBOX_ASSETS_DIR) / "config/app.json").value_or(""));
         ASSERT_TRUE(app);
+        folder = "/cdn/" + (*app.value)["applicationIdentifier"].get<std::string>() + "/android/120/";
         (*app.value)["remote"]["contentServer"] = server.BaseUrl() + "/cdn/";
         ASSERT_TRUE(engine::Files::WriteText(home.Path() / "app.json", engine::Json::Write(*app.value)));
         ASSERT_TRUE(engine::Files::WriteText(home.Path() / "device.json",
@@ -63,7 +63,9 @@ protected:
         return run;
     }
 
-    void Serve(const std::string& file, TestServer::Reply reply) { server.Set("GET", std::string(kFolder) + file, reply); }
+    void Serve(const std::string& file, TestServer::Reply reply) { server.Set("GET", folder + file, reply); }
+
+    std::string folder;  // the content folder of the authored identity
 
     TestServer server;
     engine::test::TempFolder home;
