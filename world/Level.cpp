@@ -172,6 +172,8 @@ void Level::Build() {
     _onInitialized.Invoke();
     // 27
     Startup();
+    engine::Log::Message("Room built: " + object().Name() + " (" + std::to_string(_items.size()) + " items, " +
+                         std::to_string(_characters.size()) + " characters)");
 }
 
 std::vector<engine::Ref<objects::Character>> Level::GetCharacters() {
