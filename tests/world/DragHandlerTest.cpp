@@ -1,9 +1,15 @@
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RoomFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneData.h"
+#include "objects/Item.h"
+#include "world/DraggableObjects.h"
+#include "world/ItemWatcher.h"
+#include "world/RestrictedDraggableObject.h"
 
 using namespace engine;
 
@@ -141,6 +147,88 @@ TEST_F(DragHandlerTest, AForcedEndWithoutItsFingerRaisesDragEndedAlone) {
     EXPECT_TRUE(world::DragHandler::IsHold());
     H().TouchUp(0, ScreenOf(Vector2{0, 0}));
     H().Step();
+}
+
+}  // namespace
+
+namespace {
+
+// The restricted handler: axis locks, a speed limit and the pull report.
+TEST_F(DragHandlerTest, ARestrictedHandlerLocksAxesLimitsSpeedAndReportsAPull) {
+    struct Case {
+        const char* what;
+        bool moveX, moveY;
+        float maxSpeed;
+        Vector3 expected;  // after a second of dragging toward (4, 4); none: only bounded by the speed
+        bool pulled;
+    };
+    const Case cases[] = {
+        {"free", true, true, -1, {4, 4, 0}, true},
+        {"sideways only", true, false, -1, {4, 0, 0}, true},
+        {"still", true, true, 0, {0, 0, 0}, true},
+        {"one unit a second", true, true, 1, {-1, -1, -1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadRoom();
+        Object o = Object::Create("vehicle", Room()->ItemParent());
+        o.AddComponent<BoxCollider>()->SetTrigger(true);
+        auto handler = o.AddComponent<world::RestrictedDraggableObject>();
+        handler->_moveX = c.moveX;
+        handler->_moveY = c.moveY;
+        handler->_maxSpeed = c.maxSpeed;
+        int pulls = 0;
+        handler->OnPullOut = [&pulls] { ++pulls; };
+        auto box = o.AddComponent<world::BaseInteractable>();
+        box->SetLayer(700);
+        box->SetIsInShelf(false);
+        Physics::SyncTransforms();
+        H().TouchDown(0, ScreenOf(Vector2{0, 0}));
+        H().Step();
+        H().TouchMove(0, ScreenOf(Vector2{4, 4}));
+        H().StepSeconds(1);
+        Vector3 p = o.transform().Position();
+        if (c.expected.z < 0) {
+            EXPECT_GT(p.x, 0.05f);
+            EXPECT_NEAR(p.x, p.y, 1e-4f);
+            EXPECT_LE(std::sqrt(p.x * p.x + p.y * p.y), 1.0f);
+        } else {
+            EXPECT_NEAR(p.x, c.expected.x, 0.05f);
+            EXPECT_NEAR(p.y, c.expected.y, 0.05f);
+        }
+        EXPECT_EQ(pulls > 0, c.pulled);
+        H().TouchUp(0, ScreenOf(Vector2{4, 4}));
+        H().Step();
+    }
+}
+
+TEST_F(DragHandlerTest, HeldItemsArePublishedOnceEach) {
+    LoadRoom();
+    auto list = std::make_shared<world::DraggableObjects>();
+    std::vector<std::string> seen;
+    list->OnItemAdd().Add([&](Ref<objects::Item>) { seen.push_back("add"); });
+    list->OnItemRemove().Add([&](Ref<objects::Item>) { seen.push_back("remove"); });
+    Object o = Object::Create("ball", Room()->ItemParent());
+    o.SetActive(false);
+    o.AddComponent<BoxCollider>()->SetTrigger(true);
+    auto item = o.AddComponent<objects::Item>();
+    o.AddComponent<world::ItemWatcher>()->_draggableObjects = list;
+    o.SetActive(true);
+    item->Initialize(false);
+    Physics::SyncTransforms();
+    H().TouchDown(0, ScreenOf(Vector2{0, 0}));
+    H().Step(3);
+    EXPECT_EQ(list->Items().size(), 1u);
+    EXPECT_EQ(item->Layer(), objects::Item::kDragLayer);
+    LogCapture log;
+    list->AddItem(item);
+    EXPECT_TRUE(log.ContainsPart("[ball] is already in the list of DragableObjects!"));
+    H().TouchUp(0, ScreenOf(Vector2{0, 0}));
+    H().Step();
+    list->RemoveItem(item);
+    EXPECT_TRUE(log.ContainsPart("[ball] is NOT in the list of DragableObjects!"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"add", "remove"}));
+    EXPECT_EQ(item->Layer(), 701);
 }
 
 }  // namespace
