@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -17,6 +18,19 @@ namespace world {
 ENGINE_REGISTER(DragHandler, "Sandbox.Gameplay.DragHandler") {
     t.Field("_offSet", &DragHandler::_offSet);
     t.Field("_canMoveOverShelf", &DragHandler::_canMoveOverShelf);
+}
+
+namespace {
+// The shared drag state belongs to the running game, not to a test that reset the engine.
+const bool kResetHook = [] {
+    engine::Engine::AddResetHook([] { DragHandler::ClearShared(); });
+    return true;
+}();
+}  // namespace
+
+void DragHandler::ClearShared() {
+    s_isHold = false;
+    s_position = {};
 }
 
 void DragHandler::OnCreate() {

@@ -23,6 +23,7 @@ public:
     // A drag is active somewhere in the room, and where its finger is on the screen.
     static bool IsHold() { return s_isHold; }
     static engine::Vector2 Position() { return s_position; }
+    static void ClearShared();
 
     DragEvent& OnDown() override { return _onDown; }
     DragEvent& DragStarted() override { return _dragStarted; }

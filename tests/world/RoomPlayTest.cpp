@@ -63,8 +63,13 @@ TEST_F(RoomPlayTest, HomePressedTwiceLeavesOnceAndTheBackKeyLeavesToo) {
     H().Tap(ScreenOf("Window Kitchen"));
     ASSERT_TRUE(StepUntilScene("Kitchen"));
     H().Tap(HomeButton());
+    // No character waves: the main menu load begins a tenth of a second after the press.
+    H().Step(3);
+    EXPECT_FALSE(H().Logged("Start loading scene. SceneName: MainMenu"));
     H().Tap(HomeButton());
     H().PressBack();
+    H().Step(3);
+    EXPECT_TRUE(H().Logged("Start loading scene. SceneName: MainMenu"));
     ASSERT_TRUE(StepUntilScene("MainMenu"));
     EXPECT_EQ(HomeEvents(), 1);
     EXPECT_FALSE(H().Logged("Already loading"));

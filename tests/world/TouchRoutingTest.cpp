@@ -3,7 +3,9 @@
 
 #include "RoomFixture.h"
 #include "engine/core/Input.h"
+#include "shelf/BottomShelf.h"
 #include "world/ClickableObject.h"
+#include "world/GameplayCanvas.h"
 
 using namespace engine;
 
@@ -171,6 +173,27 @@ TEST_F(TouchRoutingTest, BlockedObjectsAndTheOpenShelfKeepTouchesOff) {
     H().Step();
     EXPECT_TRUE(Router()->IsClickDraggableObject());
     EXPECT_EQ(Router()->CurrentDrag().Id(), box->Drag().Id());
+    H().TouchUp(0, ScreenOf(box->object()));
+    H().Step();
+
+    // The open shelf hides draggables from the props' tap test.
+    auto shelf = Object::Create("Shelf").AddComponent<shelf::BottomShelf>();
+    shelf->Open();
+    H().TouchDown(0, ScreenOf(box->object()));
+    H().Step();
+    EXPECT_FALSE(Router()->IsClickDraggableObject());
+    H().TouchUp(0, ScreenOf(box->object()));
+    H().Step();
+    Object::Destroy(shelf->object());
+
+    // While the exit cover is shown a touch on an object scrolls the room instead.
+    Object cover = Object::Create("cover");
+    auto canvas = Object::Create("canvas").AddComponent<world::GameplayCanvas>();
+    canvas->_blockerDuringExit = cover;
+    H().TouchDown(0, ScreenOf(box->object()));
+    H().Step();
+    EXPECT_FALSE(Router()->CurrentDrag());
+    EXPECT_TRUE(Room()->IsScroling());
     H().TouchUp(0, ScreenOf(box->object()));
     H().Step();
 }
