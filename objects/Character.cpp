@@ -4,8 +4,6 @@
 
 namespace objects {
 
-ENGINE_REGISTER(CharacterDrag, "Sandbox.Gameplay.Characters.CharacterDrag") { t.Base<world::BaseInteractable>(); }
-
 ENGINE_REGISTER(Character, "Sandbox.Gameplay.Characters.Character") {
     t.Base<CharacterDrag>();
     t.Field("IsShelfCharacter", &Character::IsShelfCharacter);

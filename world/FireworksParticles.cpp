@@ -31,11 +31,4 @@ void FireworksParticles::Play() {
         if (system) system->Play();
 }
 
-ENGINE_REGISTER(Events, "Sandbox.Gameplay.Events") {}
-
-engine::Event<>& Events::OnProblemIsSolved() {
-    static engine::Event<> event;
-    return event;
-}
-
 }  // namespace world

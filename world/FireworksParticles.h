@@ -26,12 +26,4 @@ private:
     std::vector<engine::Ref<engine::ParticleSystem>> _allSystems;
 };
 
-// A solved problem, for whoever listens.
-class Events : public engine::Component {
-    ENGINE_REFLECT(Events);
-
-public:
-    static engine::Event<>& OnProblemIsSolved();
-};
-
 }  // namespace world

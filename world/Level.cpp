@@ -23,6 +23,7 @@
 #include "world/FloorCollider.h"
 #include "world/ItemController.h"
 #include "world/MiniGame.h"
+#include "world/ShelfContentCharacters.h"
 #include "world/ShelfContentItems.h"
 #include "world/SolidFloorsController.h"
 #include "world/ThemedItem.h"

@@ -1,7 +1,6 @@
 #include "world/ObjectLayerChild.h"
 
 #include "engine/scene/Reflection.h"
-#include "world/ObjectLayer.h"
 
 namespace world {
 
@@ -30,14 +29,6 @@ void ObjectLayerChild::OnDestroy() {
 void ObjectLayerChild::OnParentLayerUpdated(int order) {
     if (!_spriteRenderer) _spriteRenderer = GetComponent<engine::Renderer>();
     if (_spriteRenderer) _spriteRenderer->SetSortingOrder(order + _parentOrderOffset);
-}
-
-ENGINE_REGISTER(ObjectLayerReference, "Sandbox.Gameplay.ObjectLayerReference") {
-    t.Field("_objectLayer", &ObjectLayerReference::_objectLayer);
-}
-
-engine::Event<int>& ObjectLayerReference::OnSortingOrderChanged() {
-    return _objectLayer ? _objectLayer->OnSortingOrderChanged() : _none;
 }
 
 }  // namespace world

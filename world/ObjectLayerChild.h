@@ -3,7 +3,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Reflect.h"
 #include "world/IObjectLayer.h"
-#include "world/ObjectLayer.h"
 
 namespace world {
 
@@ -22,20 +21,6 @@ public:
 private:
     engine::Ref<engine::Renderer> _spriteRenderer;
     engine::Ref<IObjectLayer> _parentObjLayer;
-};
-
-// Borrows another object's layer.
-class ObjectLayerReference : public engine::Component, public IObjectLayer {
-    ENGINE_REFLECT(ObjectLayerReference);
-
-public:
-    engine::Ref<ObjectLayer> _objectLayer;
-
-    engine::Event<int>& OnSortingOrderChanged() override;
-    int SortingOrder() const override { return _objectLayer ? _objectLayer->SortingOrder() : 0; }
-
-private:
-    engine::Event<int> _none;
 };
 
 }  // namespace world

@@ -5,8 +5,5 @@
 namespace world {
 
 ENGINE_REGISTER(ShelfContentItems, "Sandbox.Gameplay.ShelfContentItems") { t.Field("_items", &ShelfContentItems::_items); }
-ENGINE_REGISTER(ShelfContentCharacters, "Sandbox.Gameplay.ShelfContentCharacters") {
-    t.Field("_characters", &ShelfContentCharacters::_characters);
-}
 
 }  // namespace world

@@ -17,14 +17,4 @@ public:
     std::vector<engine::TemplateRef> _items;
 };
 
-// The character templates of a room's shelf, in shelf order.
-class ShelfContentCharacters : public engine::DataAsset {
-    ENGINE_REFLECT(ShelfContentCharacters);
-
-public:
-    const std::vector<engine::TemplateRef>& GetCharacters() const { return _characters; }
-
-    std::vector<engine::TemplateRef> _characters;
-};
-
 }  // namespace world

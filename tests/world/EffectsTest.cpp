@@ -5,7 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "world/AnimationAwaitables.h"
 #include "world/FireworksParticles.h"
-#include "world/SnapshotSoundFromLevel.h"
+#include "world/SoundSwitcher.h"
 
 using namespace engine;
 
