@@ -1,6 +1,7 @@
 #include "RoomFixture.h"
 #include "engine/core/Log.h"
 #include "shelf/BottomShelf.h"
+#include "world/CameraController.h"
 
 using namespace engine;
 
@@ -127,6 +128,30 @@ TEST_F(RoomScrollTest, ATapOnTheEmptyRoomClosesTheOpenShelfAndAScrollKeepsItOpen
     H().Tap(ScreenOf(Vector2{3, 2}));
     H().Step();
     EXPECT_FALSE(shelf->IsOpened());
+}
+
+TEST_F(RoomScrollTest, ThePlayTimerRunsOncePerVisit) {
+    LoadRoom();
+    EXPECT_TRUE(Room()->IsTimerRunning());
+    H().StepSeconds(299);
+    EXPECT_TRUE(Room()->IsTimerRunning());
+    H().StepSeconds(1.1f);
+    EXPECT_FALSE(Room()->IsTimerRunning());
+}
+
+TEST_F(RoomScrollTest, TheCameraReturnsToItsRestFraming) {
+    LoadRoom();
+    auto camera = Camera::Main();
+    auto controller = camera->object().AddComponent<world::CameraController>();
+    EXPECT_EQ(world::CameraController::Instance(), controller);
+    camera->SetOrthographicSize(4);
+    camera->transform().SetEulerAngles({0, 0, 12});
+    controller->ReturnZeroRotate();
+    EXPECT_TRUE(controller->IsAnimating());
+    H().StepSeconds(0.35f);
+    EXPECT_FALSE(controller->IsAnimating());
+    EXPECT_NEAR(camera->OrthographicSize(), 5.4f, 1e-4f);
+    EXPECT_NEAR(camera->transform().EulerAngles().z, 0, 1e-3f);
 }
 
 }  // namespace
