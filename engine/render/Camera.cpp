@@ -28,8 +28,12 @@ std::vector<Ref<Camera>> Camera::All() {
     return out;
 }
 
+void Camera::OnCreate() {
+    if (Enabled()) RenderSystem::Get().AddCamera(this);
+}
 void Camera::OnEnable() { RenderSystem::Get().AddCamera(this); }
 void Camera::OnDisable() { RenderSystem::Get().RemoveCamera(this); }
+void Camera::OnDestroy() { RenderSystem::Get().RemoveCamera(this); }
 
 void Camera::SetDepth(float depth) {
     depth_ = depth;

@@ -69,8 +69,12 @@ public:
     static bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds);
     bool Sees(const Bounds& bounds) const { return TestPlanesAABB(FrustumPlanes(), bounds); }
 
+    // Registered from creation, so components created with it in the same scene load find it
+    // as the main camera before the scene's enable pass reaches it.
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Frame {

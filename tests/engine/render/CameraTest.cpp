@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "RenderFixture.h"
+#include "engine/core/World.h"
 #include "engine/render/Screen.h"
 
 namespace engine::test {
@@ -144,6 +145,26 @@ TEST(ScreenTest, SizesParseAndProfilesPickADensity) {
     Screen::Resized().Remove(token);
     Engine::Reset();
     EXPECT_EQ(Screen::Size(), (ScreenSize{Screen::kDefaultWidth, Screen::kDefaultHeight}));
+}
+
+// Reads the main camera when it is created, as a controller on the camera's object does.
+struct MainCameraReader : Component {
+    bool found = false;
+    void OnCreate() override { found = static_cast<bool>(Camera::Main()); }
+};
+
+TEST_F(CameraTest, IsTheMainCameraFromItsCreationInALoad) {
+    World::BeginBatch();
+    auto o = Object::Create("cam");
+    o.SetTag(Camera::kMainTag);
+    auto camera = o.AddComponent<Camera>();
+    auto early = Object::Create("reader").AddComponent<MainCameraReader>();
+    World::EndBatch();
+    EXPECT_TRUE(early->found);
+    EXPECT_EQ(Camera::Main(), camera);
+    Object::Destroy(o);
+    Engine::Frame();
+    EXPECT_FALSE(Camera::Main());
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(WindowTest, ReleaseAfterADragOpensNothing) {
 TEST_F(WindowTest, WindowOfARoomNotInTheBuildStaysOnTheMenu) {
     OpenMenu();
     ASSERT_TRUE(AnalyticsReady());
+    SceneManager::SetBuildList({"Intro", "MainMenu", "LoadingScene", "Kitchen"});
     for (const char* room : {"Bedroom", "Playroom", "Classroom", "Lobby"}) {
         SCOPED_TRACE(room);
         H().Step(40);  // past the glide of the previous tap

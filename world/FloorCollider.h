@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Reflect.h"
+
+namespace world {
+
+// A floor band or a seat: where falling objects land, and where a released character may sit.
+class FloorCollider : public engine::Component {
+    ENGINE_REFLECT(FloorCollider);
+
+public:
+    int IdForSave = 0;
+    bool _isSitting = false;
+
+    bool IsSitting() const { return _isSitting; }
+    float GetMaxHeigth() const { return _maxHeigth; }
+    float GetMinHeigth() const { return _minHeigth; }
+    // The height itself inside the band, else a random height within it.
+    float GetPositionY(float positionY) const;
+    bool CanSitDown(engine::Vector2 position) const;
+
+    void Start() override;
+
+private:
+    engine::Ref<engine::BoxCollider> _collider;
+    float _maxHeigth = 0;
+    float _minHeigth = 0;
+};
+
+}  // namespace world
