@@ -66,8 +66,30 @@ engine::Task<> ScenesManager::Transition() {
         engine::Log::Error("Scene change to '" + _sceneToLoad + "' failed");
         failed = true;
     }
+    // A room that cannot be reached must not strand the child on the loading scene.
+    if (failed && _sceneToLoad != kMainMenuSceneName) {
+        engine::Task<> back = ReturnToMainMenu();
+        co_await back;
+    }
     // Never leave the child in front of an opaque screen that swallows every touch.
     if (failed) ShowScreenAgain();
+}
+
+engine::Task<> ScenesManager::ReturnToMainMenu() {
+    bool back = false;
+    try {
+        if (engine::SceneManager::ActiveScene().Name() == kMainMenuSceneName) co_return;
+        auto load = engine::SceneManager::LoadSceneAsync(kMainMenuSceneName);
+        back = co_await engine::WaitFor(load);
+        if (back) {
+            engine::Task<> ready = _sceneLifeTimeController->InitializeActiveScene();
+            co_await ready;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Return to 'MainMenu' failed: ") + e.what());
+        co_return;
+    }
+    if (!back) engine::Log::Error("Return to 'MainMenu' failed");
 }
 
 engine::Ref<SceneTransition> ScenesManager::Canvas() {

@@ -28,6 +28,8 @@ public:
 private:
     // Never fails: a step that fails is logged and the screen is given back to the child.
     engine::Task<> Transition();
+    // After a failed change: the main menu, or where the change stopped when even that fails.
+    engine::Task<> ReturnToMainMenu();
     // The canvas given at construction, or a new one when that was destroyed.
     engine::Ref<SceneTransition> Canvas();
     engine::RoutineHandle StartFade(float to);

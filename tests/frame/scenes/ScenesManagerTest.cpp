@@ -241,23 +241,29 @@ TEST_F(ScenesManagerTest, ReadinessWaitsForInitialisationsAtMostTenSeconds) {
     }
 }
 
-// A failing change is logged, and the manager, the fade and the touches are given back.
+// A failing change is logged, the child is taken to the main menu when there is one, and the
+// manager, the fade and the touches are given back.
 TEST_F(ScenesManagerTest, FailingChangeGivesTheScreenBack) {
     using Failure = TracedDisposable::Failure;
     struct Case {
         const char* name;
         const char* scene;
         Failure disposal;
+        bool menuLoads;
         const char* endsIn;
         const char* logged;
     };
-    for (Case c : {Case{"scene missing", "Nowhere", Failure::None, "LoadingScene", "Scene change to 'Nowhere' failed"},
-                   Case{"scene data bad", "Broken", Failure::None, "LoadingScene", "Scene change to 'Broken' failed"},
-                   Case{"disposal throws at start", "Target", Failure::AtStart, "Target", "cannot start"},
-                   Case{"disposal throws on the way", "Target", Failure::WhileAwaited, "Target", "broke on the way"}}) {
+    for (Case c : {Case{"scene missing, the menu broken", "Nowhere", Failure::None, false, "LoadingScene",
+                        "Return to 'MainMenu' failed"},
+                   Case{"scene missing", "Nowhere", Failure::None, true, "MainMenu", "Scene change to 'Nowhere' failed"},
+                   Case{"scene data bad", "Broken", Failure::None, true, "MainMenu", "Scene change to 'Broken' failed"},
+                   Case{"disposal throws at start", "Target", Failure::AtStart, true, "Target", "cannot start"},
+                   Case{"disposal throws on the way", "Target", Failure::WhileAwaited, true, "Target", "broke on the way"}}) {
         SCOPED_TRACE(c.name);
         Boot();
         SceneData::AddScene("Broken", R"({"objects": [{"name": "X", "components": [{"type": "No.Such.Type"}]}]})");
+        if (c.menuLoads) AddEmptyScene("MainMenu");
+        else SceneData::AddScene("MainMenu", R"({"objects": [{"name": "X", "components": [{"type": "No.Such.Type"}]}]})");
         Build();
         log.Clear();
         TracedDisposable::disposals.clear();
