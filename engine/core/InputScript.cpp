@@ -1,6 +1,7 @@
 #include "engine/core/InputScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,13 +57,20 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream f(path);
-    if (!f) {
-        if (error) *error = "cannot open " + path;
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        if (error) *error = "cannot read " + path + ": " + why;
         return std::nullopt;
-    }
+    };
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) return fail("it is a folder");
+    if (!ec && !std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    std::ifstream f(path);
+    if (!f) return fail("cannot open it");
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) return fail("read error");
     return Parse(ss.str(), error);
 }
 
