@@ -53,6 +53,20 @@ TEST_F(HierarchyTest, ChildrenFollowParentAndSetParentKeepsWorldOrLocal) {
     ExpectNear(child.Position(), Vector3{10, 0, 0} + local);
 }
 
+// The world pose of a deep chain is worked out without a call per level.
+TEST_F(HierarchyTest, WorldPoseOfAVeryDeepChain) {
+    constexpr int kLevels = 100000;
+    Transform leaf = Object::Create("0").transform();
+    for (int i = 1; i < kLevels; ++i) {
+        leaf = Object::Create("n", leaf).transform();
+        leaf.SetLocalPosition({1, 0, 0});
+    }
+    ExpectNear(leaf.Position(), {kLevels - 1, 0, 0});
+    ExpectNear(leaf.LossyScale(), {1, 1, 1});
+    leaf.SetPosition({0, 0, 0});
+    ExpectNear(leaf.LocalPosition(), {-(kLevels - 2), 0, 0});
+}
+
 TEST_F(HierarchyTest, ParentCyclesAreRefusedAndLogged) {
     LogCapture log;
     auto a = Object::Create("A").transform();

@@ -146,5 +146,92 @@ TEST(Image, BrokenDataIsAnErrorNotACrash) {
     }
 }
 
+std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    auto put32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    put32(static_cast<std::uint32_t>(data.size()));
+    std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(Crc(out.data() + start, out.size() - start));
+}
+
+// A well-formed PNG header claiming width x height (8-bit grey), then a few bytes of pixel data.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(v >> shift));
+    header.insert(header.end(), {8, 0, 0, 0, 0});
+    Chunk(out, "IHDR", header);
+    Chunk(out, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    Chunk(out, "IEND", {});
+    return out;
+}
+
+// A real small JPEG whose frame header is rewritten to claim width x height.
+std::vector<std::uint8_t> JpegClaiming(std::uint16_t width, std::uint16_t height) {
+    auto bytes = EncodeJpeg(16, 16);
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<std::uint8_t>(height);
+            bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return bytes;
+}
+
+// Small files claiming huge pictures are refused before the pixels are allocated; remote
+// pictures have the smaller budget.
+TEST(Image, PictureBombsAreRefusedBeforeAllocating) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t budget;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"png 16384 square", PngClaiming(16384, 16384), Image::kMaxPixels, "more pixels than allowed"},
+        {"png at the budget, nearly no data", PngClaiming(8192, 8192), Image::kMaxPixels, "too little data"},
+        {"png 4096 square, nearly no data", PngClaiming(4096, 4096), Image::kMaxRemotePixels, "too little data"},
+        {"png past the remote budget", PngClaiming(4097, 4096), Image::kMaxRemotePixels, "more pixels than allowed"},
+        {"jpeg 16384 square", JpegClaiming(16384, 16384), Image::kMaxPixels, "more pixels than allowed"},
+        {"jpeg at the budget, nearly no data", JpegClaiming(8192, 8192), Image::kMaxPixels, "too little data"},
+        {"jpeg past the remote budget", JpegClaiming(4096, 4097), Image::kMaxRemotePixels, "more pixels than allowed"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LT(c.bytes.size(), 1000u) << c.name;
+        auto result = Image::Decode(c.bytes, c.budget);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_NE(result.error.find(c.fragment), std::string::npos) << c.name << ": " << result.error;
+    }
+}
+
+// The checks leave real pictures alone, the most compressible ones included.
+TEST(Image, FlatLargePicturesStillDecode) {
+    Image flat{1024, 1024, std::vector<std::uint8_t>(1024u * 1024u * 4u, 200)};
+    auto png = Image::EncodePng(flat);
+    ASSERT_TRUE(png);
+    auto decoded = Image::Decode(*png, Image::kMaxRemotePixels);
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_EQ(decoded.image->width, 1024);
+    auto jpeg = Image::Decode(EncodeJpeg(1024, 1024, true), Image::kMaxRemotePixels);
+    ASSERT_TRUE(jpeg) << jpeg.error;
+    EXPECT_EQ(jpeg.image->height, 1024);
+}
+
 }  // namespace
 }  // namespace engine
