@@ -7,6 +7,8 @@
 
 #include <jpeglib.h>
 
+#include "tests/engine/io/PictureBombs.h"
+
 namespace engine {
 namespace {
 
@@ -146,39 +148,6 @@ TEST(Image, BrokenDataIsAnErrorNotACrash) {
     }
 }
 
-std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    auto put32 = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-    };
-    put32(static_cast<std::uint32_t>(data.size()));
-    std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    put32(Crc(out.data() + start, out.size() - start));
-}
-
-// A well-formed PNG header claiming width x height (8-bit grey), then a few bytes of pixel data.
-std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    for (std::uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(v >> shift));
-    header.insert(header.end(), {8, 0, 0, 0, 0});
-    Chunk(out, "IHDR", header);
-    Chunk(out, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
-    Chunk(out, "IEND", {});
-    return out;
-}
-
 // A real small JPEG whose frame header is rewritten to claim width x height.
 std::vector<std::uint8_t> JpegClaiming(std::uint16_t width, std::uint16_t height) {
     auto bytes = EncodeJpeg(16, 16);
@@ -204,10 +173,10 @@ TEST(Image, PictureBombsAreRefusedBeforeAllocating) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"png 16384 square", PngClaiming(16384, 16384), Image::kMaxPixels, "more pixels than allowed"},
-        {"png at the budget, nearly no data", PngClaiming(8192, 8192), Image::kMaxPixels, "too little data"},
-        {"png 4096 square, nearly no data", PngClaiming(4096, 4096), Image::kMaxRemotePixels, "too little data"},
-        {"png past the remote budget", PngClaiming(4097, 4096), Image::kMaxRemotePixels, "more pixels than allowed"},
+        {"png 16384 square", test::PngClaiming(16384, 16384), Image::kMaxPixels, "more pixels than allowed"},
+        {"png at the budget, nearly no data", test::PngClaiming(8192, 8192), Image::kMaxPixels, "too little data"},
+        {"png 4096 square, nearly no data", test::PngClaiming(4096, 4096), Image::kMaxRemotePixels, "too little data"},
+        {"png past the remote budget", test::PngClaiming(4097, 4096), Image::kMaxRemotePixels, "more pixels than allowed"},
         {"jpeg 16384 square", JpegClaiming(16384, 16384), Image::kMaxPixels, "more pixels than allowed"},
         {"jpeg at the budget, nearly no data", JpegClaiming(8192, 8192), Image::kMaxPixels, "too little data"},
         {"jpeg past the remote budget", JpegClaiming(4096, 4097), Image::kMaxRemotePixels, "more pixels than allowed"},
