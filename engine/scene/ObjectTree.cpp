@@ -272,10 +272,7 @@ private:
             tooDeep_ = true;
             return -1;
         }
-        const int above = tLevelsAbove;
-        tLevelsAbove += level - 1;
-        TreeResult sub = templates_(*templatePath, stack_);
-        tLevelsAbove = above;
+        TreeResult sub = ReadPlaced(*templatePath, level);
         tooDeep_ |= sub.tooDeepWherePlaced;
         if (!sub.tree) {
             std::string why = sub.errors.empty() ? "it is missing" : sub.errors.front();
@@ -309,6 +306,16 @@ private:
             tree_.components.push_back(std::move(copy));
         }
         return root;
+    }
+
+    // The template read with the levels above its placement counted, restored on every way out.
+    TreeResult ReadPlaced(const std::string& path, int level) {
+        struct Above {
+            int saved = tLevelsAbove;
+            ~Above() { tLevelsAbove = saved; }
+        } above;
+        tLevelsAbove += level - 1;
+        return templates_(path, stack_);
     }
 
     // {"Type.Name": {fields}}: values for the first component of that type on a placed
