@@ -62,10 +62,9 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         return std::nullopt;
     };
     // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    // A pipe is read: the person running the game named it.
     std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status)) return fail("it is a folder");
-    if (!ec && !std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    if (std::filesystem::is_directory(path, ec)) return fail("it is a folder");
     std::ifstream f(path);
     if (!f) return fail("cannot open it");
     std::stringstream ss;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,18 +79,16 @@ TEST(RandomTest, IntUpperBoundExclusiveFloatBothInclusive) {
     EXPECT_EQ(Random::Range(0, 1000), a);
 }
 
-// A folder or a pipe given as the script is an error, not an empty script.
+// A folder given as the script is an error, not an empty script.
 TEST(InputScriptTest, LoadRefusesWhatIsNoFile) {
     auto dir = std::filesystem::temp_directory_path() / ("input-script-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "folder");
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     struct Case {
         const char* name;
         const char* fragment;
     };
-    for (const Case& c : {Case{"folder", "it is a folder"}, Case{"pipe", "not a regular file"},
-                          Case{"missing", "cannot open"}}) {
+    for (const Case& c : {Case{"folder", "it is a folder"}, Case{"missing", "cannot open"}}) {
         std::string error;
         EXPECT_FALSE(engine::InputScript::Load((dir / c.name).string(), &error)) << c.name;
         EXPECT_NE(error.find((dir / c.name).string()), std::string::npos) << error;
