@@ -75,17 +75,17 @@ std::optional<BundleManifest> BundleFormat::Parse(std::span<const std::uint8_t> 
     std::string why;
     if (!Json::Read(document, "version", manifest.version, why)) return Fail(error, "manifest " + why);
 
-    auto files = Json::Get<Json::Value>(document, "files");
-    if (!files) return Fail(error, "manifest " + files.error);
-    if (!files.value->is_array()) return Fail(error, "manifest 'files' is not an array");
-    if (files.value->size() > kMaxFiles) return Fail(error, "more than " + std::to_string(kMaxFiles) + " files");
+    const Json::Value* files = Json::Find(document, "files");
+    if (!files) return Fail(error, "manifest 'files': missing");
+    if (!files->is_array()) return Fail(error, "manifest 'files' is not an array");
+    if (files->size() > kMaxFiles) return Fail(error, "more than " + std::to_string(kMaxFiles) + " files");
 
     const std::uint64_t dataBytes = bytes.size() - manifest.dataOffset;
     std::uint64_t next = 0;
     Layout layout;
-    manifest.files.reserve(files.value->size());
-    for (std::size_t i = 0; i < files.value->size(); ++i) {
-        const auto& item = (*files.value)[i];
+    manifest.files.reserve(files->size());
+    for (std::size_t i = 0; i < files->size(); ++i) {
+        const auto& item = (*files)[i];
         std::string where = "file " + std::to_string(i);
         if (!item.is_object()) return Fail(error, where + " is not an object");
         auto path = Json::Get<std::string>(item, "path");

@@ -1,6 +1,7 @@
 #include "engine/core/InputScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,13 +57,19 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream f(path);
-    if (!f) {
-        if (error) *error = "cannot open " + path;
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        if (error) *error = "cannot read " + path + ": " + why;
         return std::nullopt;
-    }
+    };
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    // A pipe is read: the person running the game named it.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("it is a folder");
+    std::ifstream f(path);
+    if (!f) return fail("cannot open it");
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) return fail("read error");
     return Parse(ss.str(), error);
 }
 

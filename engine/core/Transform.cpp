@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/WorldData.h"
@@ -16,15 +17,20 @@ struct Pose {
     Vector3 scale{1, 1, 1};
 };
 
+// Composed from the root down, in a loop: a loaded tree can be deep.
 Pose WorldPose(const ObjectData* d) {
     if (!d) return {};
-    const ObjectData* p = Data(d->parent);
-    if (!p) return {d->localPosition, d->localRotation, d->localScale};
-    Pose pp = WorldPose(p);
-    Pose out;
-    out.position = pp.position + pp.rotation * Vector3::Scale(pp.scale, d->localPosition);
-    out.rotation = pp.rotation * d->localRotation;
-    out.scale = Vector3::Scale(pp.scale, d->localScale);
+    thread_local std::vector<const ObjectData*> chain;
+    chain.clear();
+    for (const ObjectData* p = d; p; p = Data(p->parent)) chain.push_back(p);
+    const ObjectData* root = chain.back();
+    Pose out{root->localPosition, root->localRotation, root->localScale};
+    for (std::size_t i = chain.size() - 1; i-- > 0;) {
+        const ObjectData* c = chain[i];
+        out.position = out.position + out.rotation * Vector3::Scale(out.scale, c->localPosition);
+        out.rotation = out.rotation * c->localRotation;
+        out.scale = Vector3::Scale(out.scale, c->localScale);
+    }
     return out;
 }
 

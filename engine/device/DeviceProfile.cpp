@@ -184,9 +184,9 @@ std::string DeviceProfile::BuildNumber() {
         Log::Error("No build number: 'android-runtime-config' is not JSON: " + parsed.error);
         return {};
     }
-    auto code = Json::Get<Json::Value>(*parsed.value, "appVersionCode");
-    if (code && code.value->is_string()) return code.value->get<std::string>();
-    if (code && code.value->is_number_integer()) return std::to_string(code.value->get<std::int64_t>());
+    const Json::Value* code = Json::Find(*parsed.value, "appVersionCode");
+    if (code && code->is_string()) return code->get<std::string>();
+    if (code && code->is_number_integer()) return std::to_string(code->get<std::int64_t>());
     Log::Error("No build number: 'android-runtime-config' has no text 'appVersionCode'");
     return {};
 }

@@ -4,10 +4,14 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/SafePath.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 
@@ -68,15 +72,33 @@ std::optional<Files::Path> Files::PersistentPath(std::string_view relative) {
 }
 
 std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const Path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("Cannot read " + Quoted(path));
+    auto fail = [&](const std::string& why) -> std::optional<std::vector<std::uint8_t>> {
+        Log::Warning("Cannot read " + Quoted(path) + ": " + why);
         return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        Log::Warning("Cannot read " + Quoted(path));
-        return std::nullopt;
+    };
+    // Non-blocking, so that a pipe in the file's place cannot hold the caller; only a regular
+    // file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return fail("it is a folder");
+    if (!S_ISREG(info.st_mode)) return fail("not a regular file");
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::strerror(errno));
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
     }
     return bytes;
 }

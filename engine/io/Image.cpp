@@ -13,10 +13,10 @@ ImageFormat Image::DetectFormat(std::span<const std::uint8_t> bytes) {
     return ImageFormat::Unknown;
 }
 
-ImageResult Image::Decode(std::span<const std::uint8_t> bytes) {
+ImageResult Image::Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
     switch (DetectFormat(bytes)) {
-        case ImageFormat::Png: return DecodePng(bytes);
-        case ImageFormat::Jpeg: return DecodeJpeg(bytes);
+        case ImageFormat::Png: return DecodePng(bytes, maxPixels);
+        case ImageFormat::Jpeg: return DecodeJpeg(bytes, maxPixels);
         case ImageFormat::Unknown: break;
     }
     return {std::nullopt, "not a PNG or JPEG image"};

@@ -40,8 +40,18 @@ void CmykToRgba(const std::uint8_t* cmyk, std::uint8_t* rgba, int width, bool in
 
 // Only trivially destructible locals live in this frame, so the longjmp skips no destructor;
 // the pixel buffer belongs to the caller and is reached through a pointer.
-bool DecodeInto(std::span<const std::uint8_t> bytes, Image* image, std::vector<std::uint8_t>* row,
-                JpegErrors* errors) {
+// Huffman coding spends at least one bit on every 8x8 block of every component, so less data
+// than that cannot hold the picture. Arithmetic coding can spend less; only the budget holds there.
+bool Plausible(const jpeg_decompress_struct& info, std::size_t bytes) {
+    if (info.arith_code) return true;
+    std::uint64_t blocks = 0;
+    for (int i = 0; i < info.num_components; ++i)
+        blocks += static_cast<std::uint64_t>(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
+    return blocks <= static_cast<std::uint64_t>(bytes) * 8;
+}
+
+bool DecodeInto(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels, Image* image,
+                std::vector<std::uint8_t>* row, JpegErrors* errors) {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = Fail;
@@ -57,6 +67,18 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, Image* image, std::vector<s
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > Image::kMaxSide ||
         info.image_height > Image::kMaxSide) {
         std::snprintf(errors->message, sizeof errors->message, "size out of range");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (static_cast<std::uint64_t>(info.image_width) * info.image_height > maxPixels) {
+        std::snprintf(errors->message, sizeof errors->message, "%ux%u is more pixels than allowed",
+                      static_cast<unsigned>(info.image_width), static_cast<unsigned>(info.image_height));
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (!Plausible(info, bytes.size())) {
+        std::snprintf(errors->message, sizeof errors->message, "too little data for %ux%u pixels",
+                      static_cast<unsigned>(info.image_width), static_cast<unsigned>(info.image_height));
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -84,12 +106,12 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, Image* image, std::vector<s
 
 }  // namespace
 
-ImageResult Image::DecodeJpeg(std::span<const std::uint8_t> bytes) {
+ImageResult Image::DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
     if (bytes.empty()) return {std::nullopt, "JPEG: no data"};
     Image image;
     std::vector<std::uint8_t> row;
     JpegErrors errors;
-    if (!DecodeInto(bytes, &image, &row, &errors)) return {std::nullopt, std::string("JPEG: ") + errors.message};
+    if (!DecodeInto(bytes, maxPixels, &image, &row, &errors)) return {std::nullopt, std::string("JPEG: ") + errors.message};
     return {std::move(image), {}};
 }
 

@@ -3,11 +3,25 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <string>
 
 // libpng's simplified interface does its own error recovery, so no setjmp is needed here.
 namespace engine {
 
-ImageResult Image::DecodePng(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Deflate packs at most about 1032 bytes into one, and a PNG row holds a filter byte and at
+// least one bit a pixel: less data than that cannot hold the picture.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+bool Plausible(std::span<const std::uint8_t> bytes, std::uint64_t width, std::uint64_t height) {
+    std::uint64_t leastRaw = height * (1 + (width + 7) / 8);
+    return leastRaw <= static_cast<std::uint64_t>(bytes.size()) * kMaxDeflateRatio;
+}
+
+}  // namespace
+
+ImageResult Image::DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
@@ -18,6 +32,16 @@ ImageResult Image::DecodePng(std::span<const std::uint8_t> bytes) {
     if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
         png_image_free(&png);
         return {std::nullopt, "PNG: size out of range"};
+    }
+    if (static_cast<std::uint64_t>(png.width) * png.height > maxPixels) {
+        png_image_free(&png);
+        return {std::nullopt, "PNG: " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+                                  " is more pixels than allowed"};
+    }
+    if (!Plausible(bytes, png.width, png.height)) {
+        png_image_free(&png);
+        return {std::nullopt, "PNG: too little data for " + std::to_string(png.width) + "x" +
+                                  std::to_string(png.height) + " pixels"};
     }
     png.format = PNG_FORMAT_RGBA;
     Image image;

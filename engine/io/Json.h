@@ -30,6 +30,11 @@ class Json {
 public:
     using Value = nlohmann::json;
 
+    // Containers nest at most this deep: every document may come from outside, and the value's
+    // copies and writes recurse once a level.
+    static constexpr int kMaxDepth = 512;
+
+    // Text holding a NUL byte is refused, as is nesting past kMaxDepth.
     static JsonResult<Value> Parse(std::string_view text);
     // Never throws: invalid UTF-8 in strings is replaced.
     static std::string Write(const Value& value, int indent = -1);
@@ -39,6 +44,10 @@ public:
     // Integers must be whole numbers in T's range; any number reads as a floating type.
     template <class T>
     static JsonResult<T> Get(const Value& object, std::string_view key);
+
+    // The member key of object by reference, without copying it; none when object is no object
+    // or has no such member.
+    static const Value* Find(const Value& object, std::string_view key);
 
     // Like Get, but an absent member leaves field as it is. False (and error set) on a wrong kind.
     template <class T>

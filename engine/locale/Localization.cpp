@@ -59,11 +59,12 @@ std::vector<Language> ReadLanguages(const std::filesystem::path& file, bool& ok)
     if (!text) return fail("unreadable");
     auto parsed = Json::Parse(*text);
     if (!parsed) return fail(parsed.error);
-    auto list = Json::Get<Json::Value>(*parsed.value, "languages");
-    if (!list) return fail(list.error);
-    if (!list.value->is_array()) return fail("'languages': expected array");
+    const Json::Value* list = Json::Find(*parsed.value, "languages");
+    if (!parsed.value->is_object()) return fail(std::string("expected object, got ") + Json::KindName(*parsed.value));
+    if (!list) return fail("'languages': missing");
+    if (!list->is_array()) return fail("'languages': expected array");
     std::vector<Language> languages;
-    for (const auto& entry : *list.value) {
+    for (const auto& entry : *list) {
         auto name = Json::Get<std::string>(entry, "name");
         auto code = Json::Get<std::string>(entry, "code");
         if (!name || !code) return fail(name ? code.error : name.error);

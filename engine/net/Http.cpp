@@ -264,7 +264,7 @@ HttpResult Finish(Transfer& t, CURLcode code) {
         result.error = "HTTP " + std::to_string(result.httpCode);
         result.body = std::move(t.body);
     } else if (t.kind == Kind::Image) {
-        auto decoded = Image::Decode({reinterpret_cast<const std::uint8_t*>(t.body.data()), t.body.size()});
+        auto decoded = Image::Decode({reinterpret_cast<const std::uint8_t*>(t.body.data()), t.body.size()}, Image::kMaxRemotePixels);
         if (decoded) {
             result.status = HttpStatus::Success;
             result.image = std::move(decoded.image);

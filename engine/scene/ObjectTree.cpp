@@ -17,6 +17,12 @@ const char* const kObjectKeys[] = {"id", "name", "active", "tag", "layer", "posi
                                    "components", "children", "template", "overrides"};
 const char* const kComponentKeys[] = {"type", "id", "enabled", "fields"};
 
+// Levels of objects above the file being compiled on this thread, when it is a template read
+// for a placement inside another file: a chain of templates cannot recurse past the limit either.
+thread_local int tLevelsAbove = 0;
+
+std::string TooDeep() { return "objects nest deeper than " + std::to_string(kMaxTreeDepth) + " levels"; }
+
 template <size_t N>
 bool Known(const std::string& key, const char* const (&keys)[N]) {
     for (const char* k : keys)
@@ -31,8 +37,15 @@ public:
 
     // Pass one: the objects, components and ids. Field values wait for pass two, when every
     // id of the file is known.
-    bool Node(const json& node, int parent, const std::string& parentPath) {
+    // level: 1 for a root of this file.
+    bool Node(const json& node, int parent, const std::string& parentPath, int level) {
         context_.SetOwner("");
+        if (tLevelsAbove + level > kMaxTreeDepth) {
+            context_.SetObject(parentPath);
+            context_.Fail(TooDeep());
+            tooDeep_ = true;
+            return false;
+        }
         if (!node.is_object()) {
             context_.SetObject(parentPath);
             context_.Fail(std::string("expected an object, got ") + Json::KindName(node));
@@ -62,13 +75,14 @@ public:
 
         int slot = -1;
         if (auto it = node.find("template"); it != node.end()) {
-            slot = Graft(*it, parent);
+            slot = Graft(*it, parent, level);
             if (slot < 0) return false;
         } else {
             slot = static_cast<int>(tree_.objects.size());
             TreeObject o;
             o.parent = parent;
             tree_.objects.push_back(o);
+            tree_.depth = std::max(tree_.depth, level);
         }
         TreeObject& o = tree_.objects[static_cast<size_t>(slot)];
         // A placed template keeps its root's name unless the entry gives one.
@@ -94,7 +108,7 @@ public:
                 context_.Fail(std::string("expected a list, got ") + Json::KindName(*it));
                 ok = false;
             } else {
-                for (const auto& child : *it) ok &= Node(child, slot, path);
+                for (const auto& child : *it) ok &= Node(child, slot, path, level + 1);
             }
         }
         return ok;
@@ -115,6 +129,8 @@ public:
         }
         return ok;
     }
+
+    bool TooDeepSeen() const { return tooDeep_; }
 
 private:
     struct Pending {
@@ -241,7 +257,7 @@ private:
 
     // A template placed in this file: its objects and components are copied in, their field
     // values keep pointing at the template's own slots through the group bases.
-    int Graft(const json& value, int parent) {
+    int Graft(const json& value, int parent, int level) {
         ParseContext::Scope s(context_, "template");
         auto templatePath = codec::ReadString(value, context_);
         if (!templatePath) return -1;
@@ -249,13 +265,27 @@ private:
             context_.Fail("template '" + *templatePath + "' contains itself");
             return -1;
         }
-        TreeResult sub = templates_(*templatePath, stack_);
+        // A template whose root is a placement adds no level, so the chain is bounded apart.
+        if (stack_.size() >= static_cast<size_t>(kMaxTreeDepth)) {
+            context_.Fail("templates are placed inside each other more than " + std::to_string(kMaxTreeDepth) +
+                          " deep");
+            tooDeep_ = true;
+            return -1;
+        }
+        TreeResult sub = ReadPlaced(*templatePath, level);
+        tooDeep_ |= sub.tooDeepWherePlaced;
         if (!sub.tree) {
             std::string why = sub.errors.empty() ? "it is missing" : sub.errors.front();
             context_.Fail("template '" + *templatePath + "' cannot be placed: " + why);
             return -1;
         }
         const Tree& t = *sub.tree;
+        if (tLevelsAbove + level - 1 + t.depth > kMaxTreeDepth) {
+            context_.Fail("template '" + *templatePath + "' cannot be placed here: " + TooDeep());
+            tooDeep_ = true;
+            return -1;
+        }
+        tree_.depth = std::max(tree_.depth, level - 1 + t.depth);
         int objectBase = static_cast<int>(tree_.objects.size());
         int componentBase = static_cast<int>(tree_.components.size());
         for (const auto& o : t.objects) {
@@ -276,6 +306,16 @@ private:
             tree_.components.push_back(std::move(copy));
         }
         return root;
+    }
+
+    // The template read with the levels above its placement counted, restored on every way out.
+    TreeResult ReadPlaced(const std::string& path, int level) {
+        struct Above {
+            int saved = tLevelsAbove;
+            ~Above() { tLevelsAbove = saved; }
+        } above;
+        tLevelsAbove += level - 1;
+        return templates_(path, stack_);
     }
 
     // {"Type.Name": {fields}}: values for the first component of that type on a placed
@@ -313,6 +353,7 @@ private:
     const TemplateSource& templates_;
     std::vector<std::string>& stack_;
     std::vector<Pending> pending_;
+    bool tooDeep_ = false;
 };
 
 void Guarded(const char* what, const std::function<void()>& f) {
@@ -384,18 +425,19 @@ TreeResult CompileTree(const json& document, bool isTemplate, const std::string&
             context.Fail(std::string("missing \"") + key + "\"");
             ok = false;
         } else if (isTemplate) {
-            ok &= compiler.Node(*it, -1, "");
+            ok &= compiler.Node(*it, -1, "", 1);
         } else if (!it->is_array()) {
             context.Fail(std::string("\"objects\" must be a list, got ") + Json::KindName(*it));
             ok = false;
         } else {
-            for (const auto& node : *it) ok &= compiler.Node(node, -1, "");
+            for (const auto& node : *it) ok &= compiler.Node(node, -1, "", 1);
         }
         // Field errors are worth reporting even when the structure had some.
         ok &= compiler.Fields();
     }
     result.errors = context.Errors();
     result.warnings = context.Warnings();
+    result.tooDeepWherePlaced = compiler.TooDeepSeen() && (tLevelsAbove > 0 || stack.size() > 1);
     if (ok && result.errors.empty()) result.tree = std::move(tree);
     return result;
 }

@@ -39,16 +39,23 @@ struct TreeComponent {
     std::vector<Group> groups;
 };
 
+// Objects nest at most this many levels in a built tree, placed templates counted in; past it a
+// file fails to load. The compiler recurses once a level, and downloaded files are outside data.
+constexpr int kMaxTreeDepth = 128;
+
 struct Tree {
     std::vector<TreeObject> objects;
     std::vector<TreeComponent> components;
     std::vector<int> roots;
+    int depth = 0;  // levels of objects, 1 for a lone root
 };
 
 struct TreeResult {
     std::shared_ptr<const Tree> tree;  // none when errors is not empty
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
+    // Refused only for the depth it was being placed at, inside another file: not to be kept.
+    bool tooDeepWherePlaced = false;
 };
 
 // Finds a template's tree for a placement inside another file; the stack holds the templates

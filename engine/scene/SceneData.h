@@ -19,7 +19,8 @@ namespace engine {
 //    "overrides": {"Sandbox.Items.Item": {"_id": "ball2"}}, "children": [...]}.
 // Ids are integers local to the file; references name them (a component reference may name
 // an object, meaning its first component of the right type). Keys starting with "//" are
-// comments. Everything but "name" is optional.
+// comments. Everything but "name" is optional. Objects nest at most 128 levels deep, placed
+// templates counted in; a deeper file fails to load with an error naming it.
 class SceneData {
 public:
     // Makes SceneManager load scenes from assets (and from AddScene), and reads the build

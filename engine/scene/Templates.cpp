@@ -62,7 +62,7 @@ detail::TreeResult Read(const std::string& path, bool strict, std::vector<std::s
     if (useCache) {
         for (const auto& w : result.warnings) Log::Warning(w);
         for (const auto& e : result.errors) Log::Error(e);
-        st.compiled[path] = result;
+        if (!result.tooDeepWherePlaced) st.compiled[path] = result;
     }
     return result;
 }

@@ -25,9 +25,9 @@ std::optional<long long> WholeNumber(std::string_view text) {
 }
 
 std::optional<long long> BuildOf(const engine::Json::Value& reply, const char* member) {
-    auto version = engine::Json::Get<engine::Json::Value>(reply, member);
+    const engine::Json::Value* version = engine::Json::Find(reply, member);
     if (!version) return std::nullopt;
-    auto build = engine::Json::Get<std::string>(*version.value, "build");
+    auto build = engine::Json::Get<std::string>(*version, "build");
     if (!build) return std::nullopt;
     return WholeNumber(*build.value);
 }

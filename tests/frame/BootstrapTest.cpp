@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/AlertDialog.h"
 #include "engine/device/DeviceProfile.h"
@@ -162,6 +166,24 @@ TEST_F(BootstrapTest, TheStoredThemedChoiceSelectsTheSaveSetFromTheStart) {
         if (stored == 0) ThematicMode::DisableThematicMode();
         Start(fresh);
         EXPECT_EQ(AllServices::Container().Single<ISaveService>()->IsDefaultSaveActive(), stored != 1) << stored;
+    }
+}
+
+// A preferences path that is no readable file (a folder, a pipe no one writes to) is logged and
+// the start goes on with every service registered.
+TEST_F(BootstrapTest, PreferencesThatAreNoFileDoNotStopTheStart) {
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        engine::Harness fresh;
+        frametest::ServiceProbe::created = frametest::ServiceProbe::servicesThere = false;
+        auto path = fixture.Dir() / (std::string(kind) + "-prefs.json");
+        if (std::string(kind) == "folder") std::filesystem::create_directories(path / "inside");
+        else ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        engine::LogCapture log;
+        engine::Preferences::SetFilePath(path);
+        Start(fresh);
+        EXPECT_TRUE(frametest::ServiceProbe::servicesThere);
+        EXPECT_TRUE(log.ContainsPart("Cannot read '" + path.string() + "'"));
     }
 }
 

@@ -43,8 +43,10 @@ TEST_F(UpdateAppServiceTest, ReplyNeedsBothWholeBuilds) {
     EXPECT_EQ(ok->latest, 130);
     for (const std::string& bad : {Reply("100", "13a"), Reply("", "130"), Reply("1.5", "130"),
                                    std::string(R"({"latest": {"build": "130"}})"), std::string("not json"),
-                                   std::string(R"({"minimum_required": {"build": 100}, "latest": {"build": "130"}})")})
-        EXPECT_FALSE(UpdateAppService::ReadReply(bad)) << bad;
+                                   std::string(R"({"minimum_required": {"build": 100}, "latest": {"build": "130"}})"),
+                                   R"({"minimum_required": {"build": "100"}, "latest": )" + std::string(300000, '[') +
+                                       std::string(300000, ']') + "}"})
+        EXPECT_FALSE(UpdateAppService::ReadReply(bad)) << bad.substr(0, 80);
 }
 
 TEST_F(UpdateAppServiceTest, WithoutAVersionServerTheCheckCompletesAtOnce) {

@@ -156,6 +156,14 @@ bool AssetBundleManager::AddCacheAtPath(const std::filesystem::path& path) {
 }
 
 engine::Routine AssetBundleManager::CheckForChanges() {
+    // Downloads wait for the check, so it finishes on every way out, a failure thrown inside included.
+    struct CheckGuard {
+        engine::Ref<AssetBundleManager> self;
+        ~CheckGuard() {
+            if (auto* manager = self.Get()) manager->FinishCheck();
+        }
+    };
+    CheckGuard guard{engine::Ref<AssetBundleManager>(this)};
     std::string address = url + kChecksumFile;
     Log::Message("url: " + address);
     if (!InternetManager::IsInternetWorking()) {

@@ -128,6 +128,9 @@ TEST(BundleFormat, DamagedOrForgedBundlesAreRefused) {
     cases.push_back({"a size past the end", BundleWriter::Assemble(manifest(file("a.json", 0, 8, a) + "," + file("b.txt", 8, 18446744073709551615ull, b)), data)});
     cases.push_back({"a wrong crc", BundleWriter::Assemble(manifest(file("a.json", 0, 8, a) + "," + file("b.txt", 8, 3, b + 1)), data)});
     cases.push_back({"a negative size", BundleWriter::Assemble(R"({"name": "forest", "files": [{"path": "a.json", "offset": 0, "size": -8, "crc": 0}]})", data)});
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    cases.push_back({"files nesting 200,000 arrays", BundleWriter::Assemble(R"({"name": "forest", "files": )" + deep + "}", data)});
+    cases.push_back({"a NUL in the manifest", BundleWriter::Assemble(manifest(file("a.json", 0, 8, a) + "," + file("b.txt", 8, 3, b)) + std::string(1, '\0') + "x", data)});
     cases.push_back({"a text offset", BundleWriter::Assemble(R"({"name": "forest", "files": [{"path": "a.json", "offset": "0", "size": 8, "crc": 0}]})", data)});
 
     for (const auto& c : cases) {

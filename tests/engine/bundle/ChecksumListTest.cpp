@@ -10,7 +10,7 @@ namespace {
 TEST(ChecksumList, ShapesOfTheList) {
     struct Case {
         const char* what;
-        const char* text;
+        std::string text;
         std::vector<ChecksumEntry> expected;  // empty with ok false: refused
         bool ok;
     };
@@ -30,6 +30,8 @@ TEST(ChecksumList, ShapesOfTheList) {
         {"not JSON", "[{\"name\": ", {}, false},
         {"an HTML page", "<html><body>Not Found</body></html>", {}, false},
         {"empty text", "", {}, false},
+        {"a crc nesting 300,000 arrays", R"([{"name": "a", "crc": )" + std::string(300000, '[') + std::string(300000, ']') + "}]", {}, false},
+        {"a NUL after the list", std::string(R"([{"name": "a", "crc": "1"}])") + std::string(1, '\0') + "]", {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -51,6 +55,37 @@ TEST_F(HierarchyTest, ChildrenFollowParentAndSetParentKeepsWorldOrLocal) {
     child.SetParent(other, false);
     ExpectNear(child.LocalPosition(), local);
     ExpectNear(child.Position(), Vector3{10, 0, 0} + local);
+}
+
+// Runs work on a thread with only stackBytes of stack, and waits for it.
+void WithSmallStack(std::size_t stackBytes, const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, stackBytes);
+    pthread_t thread;
+    auto run = [](void* w) -> void* {
+        (*static_cast<const std::function<void()>*>(w))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// The world pose of a deep chain takes no stack per level: a call a level would not fit here.
+TEST_F(HierarchyTest, WorldPoseOfAVeryDeepChain) {
+    constexpr int kLevels = 10000;
+    Transform leaf = Object::Create("0").transform();
+    for (int i = 1; i < kLevels; ++i) {
+        leaf = Object::Create("n", leaf).transform();
+        leaf.SetLocalPosition({1, 0, 0});
+    }
+    WithSmallStack(128 * 1024, [&] {
+        ExpectNear(leaf.Position(), {kLevels - 1, 0, 0});
+        ExpectNear(leaf.LossyScale(), {1, 1, 1});
+        leaf.SetPosition({0, 0, 0});
+        ExpectNear(leaf.LocalPosition(), {-(kLevels - 2), 0, 0});
+    });
 }
 
 TEST_F(HierarchyTest, ParentCyclesAreRefusedAndLogged) {

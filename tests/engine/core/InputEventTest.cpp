@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
@@ -72,6 +77,24 @@ TEST(RandomTest, IntUpperBoundExclusiveFloatBothInclusive) {
     int a = Random::Range(0, 1000);
     Random::Seed(7);
     EXPECT_EQ(Random::Range(0, 1000), a);
+}
+
+// A folder given as the script is an error, not an empty script.
+TEST(InputScriptTest, LoadRefusesWhatIsNoFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("input-script-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder");
+    struct Case {
+        const char* name;
+        const char* fragment;
+    };
+    for (const Case& c : {Case{"folder", "it is a folder"}, Case{"missing", "cannot open"}}) {
+        std::string error;
+        EXPECT_FALSE(engine::InputScript::Load((dir / c.name).string(), &error)) << c.name;
+        EXPECT_NE(error.find((dir / c.name).string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScriptTest, ParsesFeedsInFrameOrderAndNamesBadLines) {

@@ -8,6 +8,10 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -73,6 +77,25 @@ TEST(Files, WriteIntoImpossiblePlaceFails) {
     EXPECT_FALSE(Files::WriteText(temp / "file/child.txt", "y"));  // parent is a file
     EXPECT_FALSE(Files::WriteText(temp.Path(), "y"));              // target is a folder
     EXPECT_EQ(AllNames(temp.Path()), std::vector<std::string>{"file"});
+}
+
+// What is not a readable regular file is a logged failure naming the path, never a throw or a
+// wait: a folder, a pipe no one writes to, a missing file.
+TEST(Files, ReadingWhatIsNoFileFailsAndNamesThePath) {
+    TempFolder temp;
+    fs::create_directories(temp / "folder" / "inside");
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char* why;
+    };
+    for (const Case& c : {Case{"folder", "it is a folder"}, Case{"pipe", "not a regular file"},
+                          Case{"missing", "No such file"}}) {
+        LogCapture log;
+        EXPECT_FALSE(Files::ReadBytes(temp / c.name)) << c.name;
+        EXPECT_FALSE(Files::ReadText(temp / c.name)) << c.name;
+        EXPECT_TRUE(log.ContainsPart("Cannot read '" + (temp / c.name).string() + "': " + c.why)) << c.name;
+    }
 }
 
 TEST(Files, DeleteUnderNeverReachesOutside) {

@@ -7,6 +7,8 @@
 
 #include <jpeglib.h>
 
+#include "tests/engine/io/PictureBombs.h"
+
 namespace engine {
 namespace {
 
@@ -144,6 +146,60 @@ TEST(Image, BrokenDataIsAnErrorNotACrash) {
         EXPECT_FALSE(result) << c.name;
         EXPECT_FALSE(result.error.empty()) << c.name;
     }
+}
+
+// A real small JPEG whose frame header is rewritten to claim width x height.
+std::vector<std::uint8_t> JpegClaiming(std::uint16_t width, std::uint16_t height) {
+    auto bytes = EncodeJpeg(16, 16);
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<std::uint8_t>(height);
+            bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return bytes;
+}
+
+// Small files claiming huge pictures are refused before the pixels are allocated; remote
+// pictures have the smaller budget.
+TEST(Image, PictureBombsAreRefusedBeforeAllocating) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t budget;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"png 16384 square", test::PngClaiming(16384, 16384), Image::kMaxPixels, "more pixels than allowed"},
+        {"png at the budget, nearly no data", test::PngClaiming(8192, 8192), Image::kMaxPixels, "too little data"},
+        {"png 4096 square, nearly no data", test::PngClaiming(4096, 4096), Image::kMaxRemotePixels, "too little data"},
+        {"png past the remote budget", test::PngClaiming(4097, 4096), Image::kMaxRemotePixels, "more pixels than allowed"},
+        {"jpeg 16384 square", JpegClaiming(16384, 16384), Image::kMaxPixels, "more pixels than allowed"},
+        {"jpeg at the budget, nearly no data", JpegClaiming(8192, 8192), Image::kMaxPixels, "too little data"},
+        {"jpeg past the remote budget", JpegClaiming(4096, 4097), Image::kMaxRemotePixels, "more pixels than allowed"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LT(c.bytes.size(), 1000u) << c.name;
+        auto result = Image::Decode(c.bytes, c.budget);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_NE(result.error.find(c.fragment), std::string::npos) << c.name << ": " << result.error;
+    }
+}
+
+// The checks leave real pictures alone, the most compressible ones included.
+TEST(Image, FlatLargePicturesStillDecode) {
+    Image flat{1024, 1024, std::vector<std::uint8_t>(1024u * 1024u * 4u, 200)};
+    auto png = Image::EncodePng(flat);
+    ASSERT_TRUE(png);
+    auto decoded = Image::Decode(*png, Image::kMaxRemotePixels);
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_EQ(decoded.image->width, 1024);
+    auto jpeg = Image::Decode(EncodeJpeg(1024, 1024, true), Image::kMaxRemotePixels);
+    ASSERT_TRUE(jpeg) << jpeg.error;
+    EXPECT_EQ(jpeg.image->height, 1024);
 }
 
 }  // namespace

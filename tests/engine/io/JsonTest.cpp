@@ -26,6 +26,49 @@ TEST(Json, ParseReportsErrorsInsteadOfThrowing) {
     EXPECT_EQ((*good.value)["a"][2], "x");
 }
 
+// Nesting of depth levels, open and close, around a leaf.
+std::string Nested(int depth, const std::string& open, const std::string& close, const std::string& leaf = "1") {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(depth) * (open.size() + close.size()) + leaf.size());
+    for (int i = 0; i < depth; ++i) text += open;
+    text += leaf;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+TEST(Json, RefusesHostileTextWithoutBuildingIt) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"NUL after a document", "[1]\0garbage"s, "NUL byte at offset 3"},
+        {"NUL inside a string", "[\"a\0b\"]"s, "NUL byte"},
+        {"arrays past the limit", Nested(Json::kMaxDepth + 1, "[", "]"), "nested deeper than"},
+        {"objects past the limit", Nested(Json::kMaxDepth + 1, "{\"a\":", "}"), "nested deeper than"},
+        {"300,000 arrays", Nested(300000, "[", "]"), "nested deeper than"},
+        {"a deep member of a manifest", R"({"name": "x", "files": )" + Nested(200000, "[", "]", "") + "}", "nested deeper than"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = Json::Parse(c.text);
+        EXPECT_FALSE(parsed) << c.what;
+        EXPECT_NE(parsed.error.find(c.fragment), std::string::npos) << c.what << ": " << parsed.error;
+    }
+    EXPECT_TRUE(Json::Parse(Nested(Json::kMaxDepth, "[", "]"))) << "the limit itself is allowed";
+    EXPECT_TRUE(Json::Parse(Nested(Json::kMaxDepth, "{\"a\":", "}")));
+}
+
+TEST(Json, FindReadsAMemberInPlace) {
+    auto object = *Json::Parse(R"({"list": [1, 2], "n": 3})").value;
+    const Json::Value* list = Json::Find(object, "list");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, &object["list"]);
+    EXPECT_EQ(Json::Find(object, "missing"), nullptr);
+    EXPECT_EQ(Json::Find(object["list"], "n"), nullptr) << "an array has no members";
+}
+
 TEST(Json, GetChecksKindAndRangeAndNamesTheKey) {
     auto object = *Json::Parse(R"({"int": 7, "big": 5000000000, "neg": -1, "real": 2.5, "text": "hi",
                                    "flag": true, "list": [1]})").value;

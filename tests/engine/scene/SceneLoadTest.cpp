@@ -175,6 +175,60 @@ TEST_F(SceneLoadTest, BrokenSceneNamesFilePathAndFieldAndCreatesNothing) {
     }
 }
 
+// levels objects, each the only child of the one before; the deepest places a template when given.
+std::string Chain(int levels, const std::string& leafTemplate = "") {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    if (!leafTemplate.empty()) text += R"({"template": ")" + leafTemplate + R"("})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+// Trees past the nesting limit, in one file or through placed templates, fail with the file
+// named; at the limit they load.
+TEST_F(SceneLoadTest, TooDeepATreeIsAnErrorNamingTheFile) {
+    const int limit = 128;
+    // Ten templates, each placing the next at its 20th level: 200 levels in all.
+    for (int i = 0; i < 10; ++i)
+        assets.Write("templates/Link" + std::to_string(i) + ".json",
+                     R"({"root": )" + Chain(20, i < 9 ? "Link" + std::to_string(i + 1) : "") + "}");
+    Templates::Add("Tall", R"({"root": )" + Chain(100) + "}");
+    // Two hundred templates, each one's root placing the next: no level added, but a chain.
+    for (int i = 0; i < 200; ++i)
+        Templates::Add("Root" + std::to_string(i), R"({"root": {"template": "Root)" + std::to_string(i + 1) + R"("}})");
+    Templates::Add("Root200", R"({"root": {"name": "end"}})");
+    struct Case {
+        const char* what;
+        std::string objects;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"one level past", Chain(limit + 1), "objects nest deeper than 128 levels"},
+        {"a thousand levels", Chain(1000), "nested deeper than"},
+        {"a hundred thousand levels", Chain(100000), "nested deeper than"},
+        {"a tall template placed deep", Chain(50, "Tall"), "template 'Tall' cannot be placed"},
+        {"a chain of templates", Chain(1, "Link0"), "deeper than 128 levels"},
+        {"a chain of placed roots", Chain(1, "Root0"), "more than 128 deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        assets.Write("scenes/Deep.json", R"({"objects": [)" + c.objects + "]}");
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Deep"));
+        EXPECT_EQ(World::ObjectCount(), 0u);
+        bool named = false;
+        for (const auto& line : log.Lines())
+            named |= line.level >= LogLevel::Error && line.text.find("scenes/Deep.json") != std::string::npos &&
+                     line.text.find(c.fragment) != std::string::npos;
+        EXPECT_TRUE(named) << "no error line names the file and '" << c.fragment << "'";
+    }
+    assets.Write("scenes/Deep.json", R"({"objects": [)" + Chain(limit) + "]}");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Deep"));
+    EXPECT_EQ(World::ObjectCount(), static_cast<size_t>(limit));
+    assets.Write("scenes/Deep.json", R"({"objects": [)" + Chain(limit - 100, "Tall") + "]}");
+    EXPECT_TRUE(SceneManager::LoadSceneNow("Deep"));
+}
+
 TEST_F(SceneLoadTest, UnknownFieldIsAWarningUnlessStrict) {
     SceneData::AddScene("Room", R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "fields": {"valu": 1}}]}]})");
     LogCapture log;

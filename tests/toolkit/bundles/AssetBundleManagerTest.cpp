@@ -249,6 +249,19 @@ TEST_F(BundlesTest, ASilentServerTimesOut) {
     }
 }
 
+// A kept list that cannot be read (a folder in its place) is logged by path and the check
+// still finishes, so the download goes on with the server's list.
+TEST_F(BundlesTest, AnUnreadableKeptListDoesNotStopTheCheck) {
+    auto bytes = ForestBytes();
+    ServeForest(bytes);
+    fs::create_directories(Data() / "checksum.json" / "inside");
+    LogCapture log;
+    StartManager();
+    Outcome outcome = Download("forest");
+    EXPECT_EQ(outcome.completed, 1);
+    EXPECT_TRUE(log.ContainsPart((Data() / "checksum.json").string() + "': it is a folder"));
+}
+
 // The build folder is worked out from the setting, so a second manager of the same run does
 // not add it again.
 TEST_F(BundlesTest, ASecondStartDoesNotAppendTheFolderTwice) {
