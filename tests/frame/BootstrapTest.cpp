@@ -183,7 +183,7 @@ TEST_F(BootstrapTest, PreferencesThatAreNoFileDoNotStopTheStart) {
         engine::Preferences::SetFilePath(path);
         Start(fresh);
         EXPECT_TRUE(frametest::ServiceProbe::servicesThere);
-        EXPECT_TRUE(log.ContainsPart("Cannot read '" + path.string() + "'"));
+        EXPECT_TRUE(log.ContainsPart("'" + path.string() + "' is not a file"));
     }
 }
 

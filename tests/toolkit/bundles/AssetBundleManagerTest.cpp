@@ -249,8 +249,8 @@ TEST_F(BundlesTest, ASilentServerTimesOut) {
     }
 }
 
-// A kept list that cannot be read (a folder in its place) is logged by path and the check
-// still finishes, so the download goes on with the server's list.
+// A kept list that cannot be read (a folder in its place) is logged and the check still
+// finishes, so the download goes on with the server's list.
 TEST_F(BundlesTest, AnUnreadableKeptListDoesNotStopTheCheck) {
     auto bytes = ForestBytes();
     ServeForest(bytes);
@@ -259,7 +259,7 @@ TEST_F(BundlesTest, AnUnreadableKeptListDoesNotStopTheCheck) {
     StartManager();
     Outcome outcome = Download("forest");
     EXPECT_EQ(outcome.completed, 1);
-    EXPECT_TRUE(log.ContainsPart((Data() / "checksum.json").string() + "': it is a folder"));
+    EXPECT_TRUE(log.ContainsPart("the stored checksum.json is damaged and not used (not a file)"));
 }
 
 // The build folder is worked out from the setting, so a second manager of the same run does
