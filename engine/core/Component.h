@@ -99,8 +99,15 @@ public:
         }
         ptr_ = id_.IsNone() ? nullptr : p;
     }
+    // Through the checked pointer: a dead reference converts to none (converting a dangling
+    // pointer to a virtual base would read the freed object).
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : id_(o.Id()), ptr_(o.Raw()) {}  // NOLINT
+    Ref(const Ref<U>& o) {  // NOLINT
+        if (U* p = o.Get()) {
+            id_ = o.Id();
+            ptr_ = p;
+        }
+    }
 
     T* Get() const { return detail::IsComponentAlive(id_) ? ptr_ : nullptr; }
     T* operator->() const {

@@ -31,6 +31,10 @@ struct EngineState {
     std::array<std::shared_ptr<const HookList>, kPhaseCount> hooks;
     std::vector<std::function<void()>> resetHooks;
     std::vector<std::function<void()>> startupHooks;
+    // Hooks registered before the engine first ran (the program's own) are kept across resets;
+    // later ones (a test's) go with the next reset.
+    size_t programStartupHooks = 0;
+    bool sealed = false;
     bool startupDone = false;
     int nextId = 1;
     double fixedAccumulator = 0;
@@ -55,6 +59,13 @@ void RunHooks(Phase phase) {
 }
 
 constexpr float kMaxDelta = 1.0f / 3.0f;
+
+void Seal() {
+    auto& e = E();
+    if (e.sealed) return;
+    e.sealed = true;
+    e.programStartupHooks = e.startupHooks.size();
+}
 
 }  // namespace
 
@@ -82,6 +93,7 @@ void Engine::AddResetHook(std::function<void()> hook) { E().resetHooks.push_back
 void Engine::AddStartupHook(std::function<void()> hook) { E().startupHooks.push_back(std::move(hook)); }
 
 void Engine::RunStartupHooks() {
+    Seal();
     if (E().startupDone) return;
     E().startupDone = true;
     auto hooks = E().startupHooks;
@@ -153,6 +165,8 @@ bool Engine::QuitRequested() { return E().quitRequested; }
 void Engine::RequestQuit() { E().quitRequested = true; }
 
 void Engine::Reset() {
+    Seal();
+    E().startupHooks.resize(E().programStartupHooks);
     World::Reset();
     SceneManager::Reset();
     Input::Reset();

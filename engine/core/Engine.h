@@ -25,7 +25,9 @@ public:
     // Runs on Reset so facilities can drop their state; kept across resets.
     static void AddResetHook(std::function<void()> hook);
 
-    // Runs once, before the first frame, the first time it is reached.
+    // Runs once, before the first frame (or the harness's first scene), the first time it is
+    // reached; again after each Reset. Hooks added once the engine has run or been reset (in a
+    // test) are dropped by the next Reset; those registered at program start stay.
     static void AddStartupHook(std::function<void()> hook);
     static void RunStartupHooks();
 

@@ -32,6 +32,7 @@ Object Object::Create(std::string_view name, Transform parent) {
     d.instanceId = w.nextInstanceId++;
     d.scene = w.creationScene;
     ++w.liveObjects;
+    w.creationOrder.push_back(id);
     if (auto* p = Data(parent.Id())) {
         d.parent = parent.Id();
         d.scene = p->scene;

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,7 +27,6 @@ struct SceneState {
     std::vector<SceneInfo> scenes;
     int nextHandle = 1;
     int active = 0;
-    bool everLoaded = false;
     std::vector<std::string> buildList;
     SceneManager::Populator populate;
     SceneManager::ExistsTest exists;
@@ -48,6 +48,8 @@ SceneInfo* Info(int handle) {
 }
 
 const std::string kNoName;
+// The holding place of objects made while no scene is loaded.
+constexpr int kNoScene = 0;
 
 void Unload(int handle) {
     auto* info = Info(handle);
@@ -143,29 +145,38 @@ bool SceneManager::LoadSceneNow(std::string_view nameView, LoadMode mode) {
         Log::Error("Scene '" + name + "' couldn't be loaded: it is not in the assets");
         return false;
     }
+    int handle = st.nextHandle++;
+    int previousCreation = detail::CreationScene();
+    // The populator checks the whole scene before it builds anything, and the open batch holds
+    // the new components' hooks back: a bad scene leaves the running one as it was, and the
+    // scene going away still runs its hooks before any of the new scene's.
+    detail::SetCreationScene(handle);
+    World::BeginBatch();
+    bool ok = false;
+    try {
+        ok = st.populate(name);
+    } catch (const std::exception& e) {
+        Log::Exception("Scene '" + name + "': " + e.what());
+    }
+    if (!ok) {
+        World::DestroySceneNow(handle);
+        World::EndBatch();
+        detail::SetCreationScene(previousCreation);
+        Log::Error("Scene '" + name + "' couldn't be loaded");
+        return false;
+    }
     if (mode == LoadMode::Single) {
         std::vector<int> old;
         for (auto& s : st.scenes)
             if (s.loaded) old.push_back(s.handle);
         for (int h : old) Unload(h);
     }
-    int handle = st.nextHandle++;
+    // Objects made while no scene was loaded (before the first, or after the last was unloaded)
+    // belong to the first scene loaded after them.
+    if (LoadedSceneCount() == 0) World::MoveRootsToScene(kNoScene, handle);
     st.scenes.push_back({handle, name, BuildIndexOf(name), true});
-    int previousCreation = detail::CreationScene();
-    // Objects made before the first scene belong to it.
-    if (!st.everLoaded) World::MoveRootsToScene(0, handle);
     detail::SetCreationScene(handle);
-    World::BeginBatch();
-    bool ok = st.populate(name);
     World::EndBatch();
-    if (!ok) {
-        Log::Error("Scene '" + name + "' couldn't be loaded");
-        World::DestroySceneNow(handle);
-        Info(handle)->loaded = false;
-        detail::SetCreationScene(mode == LoadMode::Single ? 0 : previousCreation);
-        return false;
-    }
-    st.everLoaded = true;
     if (mode == LoadMode::Single || st.active == 0 || !Info(st.active) || !Info(st.active)->loaded) {
         Scene old(st.active);
         st.active = handle;
@@ -204,6 +215,9 @@ void SceneManager::ProcessPending() {
         if (p.unload.IsValid()) {
             Unload(p.unload.Handle());
             if (st.active == p.unload.Handle()) {
+                // With no scene left, new objects wait for the next scene loaded.
+                st.active = kNoScene;
+                detail::SetCreationScene(kNoScene);
                 for (auto& s : st.scenes)
                     if (s.loaded) {
                         st.active = s.handle;
@@ -231,7 +245,6 @@ void SceneManager::Reset() {
     st.scenes.clear();
     st.nextHandle = 1;
     st.active = 0;
-    st.everLoaded = false;
     st.pending.clear();
     st.loaded.Clear();
     st.unloaded.Clear();

@@ -48,6 +48,8 @@ void DeadHandleError(const char* what) {
 
 void DeadHandleWarning(const char* what) { Log::Warning(std::string("Destroyed handle read: ") + what); }
 
+void LogHandlerFailure(const char* what) { Log::Exception(std::string("event handler: ") + what); }
+
 namespace {
 
 // Runs one hook; a failure is logged and never crosses into the caller.
@@ -127,17 +129,24 @@ void ApplyActive(ObjectId id, bool parentActive) {
     if (now == d->activeInHierarchy) return;
     d->activeInHierarchy = now;
     auto comps = d->components;
+    // A hook may flip the object back (an enable hook that hides its own object): the rest of
+    // its components then stay as the newer change left them.
+    auto still = [id, now] {
+        auto* od = Data(id);
+        return od && od->activeInHierarchy == now;
+    };
     if (now) {
         for (auto cid : comps)
-            if (auto* c = ComponentPtr(cid)) WorldAccess::Create(c);
+            if (auto* c = ComponentPtr(cid); c && still()) WorldAccess::Create(c);
         for (auto cid : comps)
-            if (auto* c = ComponentPtr(cid)) WorldAccess::Enable(c);
-        W().activated.Invoke(id);
+            if (auto* c = ComponentPtr(cid); c && still()) WorldAccess::Enable(c);
+        if (still()) W().activated.Invoke(id);
     } else {
         for (auto cid : comps)
-            if (auto* c = ComponentPtr(cid)) WorldAccess::Disable(c);
-        W().deactivated.Invoke(id);
+            if (auto* c = ComponentPtr(cid); c && still()) WorldAccess::Disable(c);
+        if (still()) W().deactivated.Invoke(id);
     }
+    if (!still()) return;
     if (auto* again = Data(id))
         for (auto child : std::vector<ObjectId>(again->children)) ApplyActive(child, Data(id) && Data(id)->activeInHierarchy);
 }
@@ -165,6 +174,10 @@ void InsertPhase(std::vector<PhaseEntry>& list, PhaseEntry e) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
     list.insert(it, e);
+}
+
+bool StartsBefore(const PhaseEntry& a, const PhaseEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
 }
 
 void CompactLists() {
@@ -217,11 +230,25 @@ void DestroyComponentNow(ComponentId id) {
     if (ComponentPtr(id)) FreeComponentSlot(id);
 }
 
+// Passes over a dying object's attachments before its destroy hooks count as a cycle.
+constexpr int kAttachRounds = 100;
+constexpr int kResetPasses = 100;
+constexpr int kFlushPasses = 10000;
+
 void CollectSubtree(ObjectId id, std::vector<ObjectId>& out) {
     auto* d = Data(id);
     if (!d) return;
     out.push_back(id);
     for (auto child : d->children) CollectSubtree(child, out);
+}
+
+void FreeObjectSlot(uint32_t index) {
+    auto& w = W();
+    auto& slot = w.objects[index];
+    std::unique_ptr<ObjectData> doomed = std::move(slot.data);
+    if (++slot.generation == 0) slot.generation = 1;
+    w.freeObjects.push_back(index);
+    --w.liveObjects;
 }
 
 void DestroyObjectNow(ObjectId id) {
@@ -244,23 +271,32 @@ void DestroyObjectNow(ObjectId id) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         auto* d = Data(*it);
         if (!d) continue;
-        for (auto cid : std::vector<ComponentId>(d->components)) {
-            if (auto* c = ComponentPtr(cid)) {
-                WorldAccess::Destroyed(c);
-                W().componentDestroyed.Invoke(cid);
-                if (ComponentPtr(cid)) FreeComponentSlot(cid);
+        // Components and children that destroy hooks attach to a dying object die with it.
+        for (int round = 0;; ++round) {
+            d = Data(*it);
+            if (!d || (d->components.empty() && d->children.empty())) break;
+            bool cycle = round == kAttachRounds;
+            if (cycle) Log::Error("Destroy hooks of '" + d->name + "' keep attaching to it; the rest goes without hooks");
+            for (auto cid : std::vector<ComponentId>(d->components)) {
+                if (auto* c = ComponentPtr(cid)) {
+                    if (!cycle) {
+                        WorldAccess::Destroyed(c);
+                        W().componentDestroyed.Invoke(cid);
+                    }
+                    if (ComponentPtr(cid)) FreeComponentSlot(cid);
+                }
             }
+            if (auto* again = Data(*it)) {
+                std::erase_if(again->components, [](ComponentId cid) { return ComponentPtr(cid) == nullptr; });
+                for (auto child : std::vector<ObjectId>(again->children)) DestroyObjectNow(child);
+            }
+            if (cycle) break;
         }
         W().destroyed.Invoke(*it);
         d = Data(*it);
         if (!d) continue;
         if (auto* p = Data(d->parent)) std::erase(p->children, *it);
-        auto& w = W();
-        auto& slot = w.objects[it->index];
-        std::unique_ptr<ObjectData> doomed = std::move(slot.data);
-        if (++slot.generation == 0) slot.generation = 1;
-        w.freeObjects.push_back(it->index);
-        --w.liveObjects;
+        FreeObjectSlot(it->index);
     }
 }
 
@@ -268,18 +304,30 @@ void DestroyObjectNow(ObjectId id) {
 
 void World::Reset() {
     auto& w = W();
-    // Destroy hooks still run so facilities can release what they hold.
-    std::vector<ObjectId> roots;
-    for (uint32_t i = 0; i < w.objects.size(); ++i) {
-        auto& s = w.objects[i];
-        if (s.data && Data(s.data->parent) == nullptr) roots.push_back({i, s.generation});
+    // Destroy hooks still run so facilities can release what they hold; objects those hooks
+    // make go too.
+    for (int pass = 0; w.liveObjects > 0; ++pass) {
+        std::vector<ObjectId> roots;
+        for (uint32_t i = 0; i < w.objects.size(); ++i) {
+            auto& s = w.objects[i];
+            if (s.data && Data(s.data->parent) == nullptr) roots.push_back({i, s.generation});
+        }
+        if (pass == kResetPasses) {
+            Log::Error("Destroy hooks keep making objects during a reset; freeing them without hooks");
+            for (uint32_t i = 0; i < w.objects.size(); ++i)
+                if (w.objects[i].data) FreeObjectSlot(i);
+            break;
+        }
+        for (auto r : roots) DestroyObjectNow(r);
     }
-    for (auto r : roots) DestroyObjectNow(r);
+    for (uint32_t i = 0; i < w.components.size(); ++i)
+        if (w.components[i].component) FreeComponentSlot({i, w.components[i].generation});
     w.updateList.clear();
     w.fixedList.clear();
     w.lateList.clear();
     w.appList.clear();
     w.pendingStarts.clear();
+    w.pendingStartsSorted = true;
     w.batchQueue.clear();
     w.batchDepth = 0;
     w.pendingObjectDestroys.clear();
@@ -287,6 +335,7 @@ void World::Reset() {
     w.delayed.clear();
     w.deadInLists = 0;
     w.creationScene = 0;
+    w.creationOrder.clear();
 }
 
 void World::BeginBatch() { ++W().batchDepth; }
@@ -322,9 +371,7 @@ void World::RunStarts() {
     auto& w = W();
     if (w.pendingStarts.empty()) return;
     if (!w.pendingStartsSorted) {
-        std::stable_sort(w.pendingStarts.begin(), w.pendingStarts.end(), [](const PhaseEntry& a, const PhaseEntry& b) {
-            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-        });
+        std::stable_sort(w.pendingStarts.begin(), w.pendingStarts.end(), StartsBefore);
         w.pendingStartsSorted = true;
     }
     // Components added by a Start join the next pass; those still inactive wait.
@@ -342,12 +389,14 @@ void World::RunStarts() {
         }
         WorldAccess::Start(c);
     }
+    // The waiting keep their sorted order; only entries added meanwhile can disturb it.
+    bool sorted = true;
     if (!w.pendingStarts.empty()) {
-        w.pendingStartsSorted = false;
+        sorted = w.pendingStartsSorted && (waiting.empty() || StartsBefore(waiting.back(), w.pendingStarts.front()));
         waiting.insert(waiting.end(), w.pendingStarts.begin(), w.pendingStarts.end());
     }
     w.pendingStarts = std::move(waiting);
-    if (!w.pendingStarts.empty()) w.pendingStartsSorted = false;
+    w.pendingStartsSorted = sorted;
 }
 
 void World::RunFixedUpdate() { RunPhase(W().fixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); }); }
@@ -382,8 +431,13 @@ void World::TickDelayedDestroys(float scaledDelta) {
 
 void World::FlushDestroys() {
     auto& w = W();
-    // Destroyed hooks may destroy more; loop until nothing is pending.
-    for (int guard = 0; guard < 64 && (!w.pendingObjectDestroys.empty() || !w.pendingComponentDestroys.empty()); ++guard) {
+    // Destroyed hooks may destroy more; loop until nothing is pending. Only hooks that destroy
+    // what they make, forever, reach the guard.
+    for (int pass = 0; !w.pendingObjectDestroys.empty() || !w.pendingComponentDestroys.empty(); ++pass) {
+        if (pass == kFlushPasses) {
+            Log::Error("Destroy hooks keep destroying what they make; the rest waits for the next frame");
+            break;
+        }
         auto comps = std::move(w.pendingComponentDestroys);
         w.pendingComponentDestroys.clear();
         for (auto id : comps) DestroyComponentNow(id);
@@ -392,6 +446,8 @@ void World::FlushDestroys() {
         for (auto id : objs) DestroyObjectNow(id);
     }
     if (w.deadInLists > 64 && w.deadInLists * 4 > w.updateList.size()) CompactLists();
+    if (w.creationOrder.size() > 64 && w.creationOrder.size() > 2 * w.liveObjects)
+        std::erase_if(w.creationOrder, [](ObjectId id) { return Data(id) == nullptr; });
 }
 
 void World::DestroySceneNow(int sceneHandle) {
@@ -440,10 +496,12 @@ void World::VisitDepthFirst(ObjectId root, bool includeInactive, const std::func
 
 void World::VisitAllObjects(const std::function<bool(ObjectId)>& visit) {
     auto& w = W();
-    for (uint32_t i = 0; i < w.objects.size(); ++i) {
-        auto& s = w.objects[i];
-        if (!s.data || s.data->destroying) continue;
-        if (!visit({i, s.generation})) return;
+    // Creation order: slots are reused in any order. Indexing, as a visit may create objects.
+    for (size_t i = 0; i < w.creationOrder.size(); ++i) {
+        ObjectId id = w.creationOrder[i];
+        auto* d = Data(id);
+        if (!d || d->destroying) continue;
+        if (!visit(id)) return;
     }
 }
 
@@ -503,8 +561,8 @@ Component* Object::AddComponentRaw(std::unique_ptr<Component> component, const C
     if (type.hooks & kHookFixedUpdate) InsertPhase(w.fixedList, e);
     if (type.hooks & kHookLateUpdate) InsertPhase(w.lateList, e);
     if (type.hooks & kHookAppEvents) InsertPhase(w.appList, e);
+    if (!w.pendingStarts.empty() && !StartsBefore(w.pendingStarts.back(), e)) w.pendingStartsSorted = false;
     w.pendingStarts.push_back(e);
-    w.pendingStartsSorted = false;
 
     if (w.batchDepth > 0) {
         w.batchQueue.push_back(cid);

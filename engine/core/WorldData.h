@@ -75,6 +75,8 @@ struct WorldState {
     std::vector<DelayedDestroy> delayed;
 
     int creationScene = 0;
+    // Every object in creation order; dead entries are skipped and compacted away now and then.
+    std::vector<ObjectId> creationOrder;
 
     Event<ObjectId> activated, deactivated, destroyed, parentChanged;
     Event<ComponentId> componentDestroyed;

@@ -17,11 +17,15 @@ Harness::Harness(HarnessOptions options) {
 
 Harness::~Harness() { Engine::Reset(); }
 
-bool Harness::LoadScene(const std::string& name) { return SceneManager::LoadSceneNow(name); }
+// As the game starts: the start-up hooks (once), then the scene.
+bool Harness::LoadScene(const std::string& name) {
+    Engine::RunStartupHooks();
+    return SceneManager::LoadSceneNow(name);
+}
 
 bool Harness::LoadSceneFromString(const std::string& json, const std::string& name) {
     SceneData::AddScene(name, json);
-    return SceneManager::LoadSceneNow(name);
+    return LoadScene(name);
 }
 
 void Harness::Step(int frames) { Engine::RunFrames(frames); }

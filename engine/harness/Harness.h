@@ -25,6 +25,7 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     // From assets/scenes, or from JSON text under a name; false (logged) when it cannot load.
+    // The first load runs the start-up hooks before it, as the game does.
     bool LoadScene(const std::string& name);
     bool LoadSceneFromString(const std::string& json, const std::string& name = "HarnessScene");
 

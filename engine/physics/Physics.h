@@ -49,7 +49,8 @@ public:
 
     // One whole step of dt seconds; the engine calls it every fixed step.
     static void Step(float dt);
-    // Copies moved transforms into the world now, for queries made before the next step.
+    // Copies moved transforms into the world now, for queries made before the next step: call it
+    // after moving an object (or a parent of it) and before querying in the same frame.
     static void SyncTransforms();
 
     // Every collider containing the point, in creation order. Returns how many were written.

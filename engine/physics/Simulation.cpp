@@ -81,9 +81,11 @@ Settings& Config() {
 Affine WorldAffine(ObjectId id) {
     // Composed root first exactly as Transform does, so an unchanged hierarchy gives the same
     // floats every time and a cached copy compares equal.
-    std::array<ObjectId, 64> chain;
-    size_t n = 0;
-    for (ObjectId cur = id; !cur.IsNone() && n < chain.size(); cur = World::ParentOf(cur)) chain[n++] = cur;
+    // Kept between calls: no allocation once it has grown to the deepest hierarchy.
+    static std::vector<ObjectId> chain;
+    chain.clear();
+    for (ObjectId cur = id; !cur.IsNone(); cur = World::ParentOf(cur)) chain.push_back(cur);
+    size_t n = chain.size();
     Vector3 pos;
     Quaternion rot;
     Vector3 scale{1.0f, 1.0f, 1.0f};

@@ -48,7 +48,7 @@ public:
         promise_type() = default;
         template <detail::ComponentArgument First, typename... Rest>
         explicit promise_type(First& first, Rest&...) {
-            if (const Component* c = detail::ComponentOf(first)) bound = c->Id();
+            bound = detail::ComponentIdOf(first);
         }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -258,6 +258,7 @@ void OnReset() {
         if (s.slots[i].live) ReleaseWait({i, s.slots[i].generation});
     s.ready.clear();
     s.readyHead = 0;
+    s.wakeStack.clear();
     --s.teardown;
     s.lastEndedFrame = -1;
     s.lastEndedUnscaled = 0;
@@ -559,6 +560,31 @@ void TaskCoreBase::Notify() {
 }
 
 void TaskCoreBase::RemoveWaiter(WaitId id) { std::erase(waiters, id); }
+
+// The awaiters of ended tasks wait on one stack, woken last in first, so they resume in the
+// order nested wake-ups would give. A frame the loop resumed that ends at once leaves its
+// awaiters to that loop instead of starting another inside it.
+void FinishTask(std::shared_ptr<TaskCoreBase> core, void* self) {
+    auto& s = S();
+    if (core->waiters.empty()) return;
+    auto list = std::move(core->waiters);
+    core->waiters.clear();
+    core.reset();
+    size_t base = s.wakeStack.size();
+    s.wakeStack.insert(s.wakeStack.end(), list.rbegin(), list.rend());
+    if (self && self == s.resumingFrame) return;
+    void* outer = s.resumingFrame;
+    while (s.wakeStack.size() > base) {
+        WaitId id = s.wakeStack.back();
+        s.wakeStack.pop_back();
+        WaitSlot* slot = Slot(id);
+        if (!slot) continue;
+        s.resumingFrame = slot->waiter->Handle().address();
+        WakeNow(id, Outcome::Done);
+        s.resumingFrame = nullptr;
+    }
+    s.resumingFrame = outer;
+}
 
 void TaskCoreBase::Observe() {
     observed = true;

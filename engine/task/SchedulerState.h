@@ -83,6 +83,9 @@ struct SchedulerState {
     std::vector<WaitId> ready;
     size_t readyHead = 0;
     std::vector<std::coroutine_handle<>> graveyard;
+    // Awaiters of ended tasks still to wake, and the frame the wake loop is resuming.
+    std::vector<WaitId> wakeStack;
+    void* resumingFrame = nullptr;
 
     ListNode allTasks;
     std::unordered_map<ComponentId, Lifetime> components;

@@ -28,8 +28,9 @@ struct TaskFinal {
     void await_suspend(std::coroutine_handle<P> handle) const noexcept {
         // The frame goes first, so everything woken below sees it gone.
         std::shared_ptr<TaskCoreBase> core = std::move(handle.promise().core);
+        void* self = handle.address();
         handle.destroy();
-        core->Notify();
+        FinishTask(std::move(core), self);
     }
     void await_resume() const noexcept {}
 };
@@ -74,18 +75,50 @@ public:
 
 };
 
-// Member coroutines of components (the object is the first argument) and coroutines whose first
-// parameter is a component bind to that component.
-template <typename First>
-concept ComponentArgument = std::derived_from<std::remove_cvref_t<First>, Component>
-                            || (std::is_pointer_v<std::remove_cvref_t<First>>
-                                && std::derived_from<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<First>>>, Component>);
+// Member coroutines of components (the object is the first argument) and coroutines with a
+// component parameter (a reference, a pointer or a Ref) bind to the first such component.
+//
+// A lambda's closure is still incomplete when its promise is made, as may be a type a
+// parameter points to: neither is taken for a component.
+template <typename A>
+concept CompleteType = requires { sizeof(A); };
 
-template <typename First>
-const Component* ComponentOf(First& first) {
-    if constexpr (std::is_pointer_v<std::remove_cvref_t<First>>) return first;
-    else return &first;
+template <typename A>
+concept ComponentType = CompleteType<A> && std::derived_from<A, Component>;
+
+template <typename A>
+struct IsComponentRef : std::false_type {};
+template <typename T>
+struct IsComponentRef<Ref<T>> : std::bool_constant<ComponentType<T>> {};
+
+template <typename A>
+concept ComponentArgument = ComponentType<std::remove_cvref_t<A>>
+                            || (std::is_pointer_v<std::remove_cvref_t<A>>
+                                && ComponentType<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<A>>>>)
+                            || IsComponentRef<std::remove_cvref_t<A>>::value;
+
+template <typename A>
+ComponentId ComponentIdOf(const A& arg) {
+    if constexpr (IsComponentRef<std::remove_cvref_t<A>>::value) return arg.Id();
+    else if constexpr (std::is_pointer_v<std::remove_cvref_t<A>>) return arg ? arg->Id() : ComponentId{};
+    else return arg.Id();
 }
+
+// The first component among a coroutine's parameters, or none.
+template <typename... Args>
+ComponentId FirstComponentOf(const Args&... args) {
+    ComponentId found;
+    auto consider = [&found](const auto& arg) {
+        if constexpr (ComponentArgument<decltype(arg)>) {
+            if (found.IsNone()) found = ComponentIdOf(arg);
+        }
+    };
+    (consider(args), ...);
+    return found;
+}
+
+template <typename... Args>
+concept HasComponentArgument = (ComponentArgument<Args> || ...);
 
 template <typename T>
 class TaskPromise final : public TaskPromiseCommon {
@@ -94,9 +127,10 @@ public:
         this->core = std::make_shared<TaskCore<T>>();
         this->frame = std::coroutine_handle<TaskPromise>::from_promise(*this);
     }
-    template <ComponentArgument First, typename... Rest>
-    explicit TaskPromise(First& first, Rest&...) : TaskPromise() {
-        if (const Component* c = ComponentOf(first)) this->BindMember(*c);
+    template <typename... Args>
+        requires HasComponentArgument<Args...>
+    explicit TaskPromise(Args&... args) : TaskPromise() {
+        this->BindOwner(FirstComponentOf(args...));
     }
     Task<T> get_return_object();
     void return_value(T value) {
@@ -113,9 +147,10 @@ public:
         core = std::make_shared<TaskCore<void>>();
         frame = std::coroutine_handle<TaskPromise>::from_promise(*this);
     }
-    template <ComponentArgument First, typename... Rest>
-    explicit TaskPromise(First& first, Rest&...) : TaskPromise() {
-        if (const Component* c = ComponentOf(first)) this->BindMember(*c);
+    template <typename... Args>
+        requires HasComponentArgument<Args...>
+    explicit TaskPromise(Args&... args) : TaskPromise() {
+        this->BindOwner(FirstComponentOf(args...));
     }
     Task<void> get_return_object();
     void return_void() { core->status = TaskCoreBase::Status::Succeeded; }
@@ -134,8 +169,11 @@ void Forget(std::shared_ptr<TaskCoreBase> core);
 // throws it in turn. Awaiters of a task that ends, and of a TaskCompletionSource that is set,
 // resume at once too.
 //
-// Owners: a member coroutine of a component (and a coroutine whose first parameter is a
-// component) is bound to that component; co_await BindTo(owner) binds any task. When the owner
+// Owners: a member coroutine of a component, and a coroutine with a component parameter (a
+// reference, a pointer or a Ref; the first one counts, `this` included), is bound to that
+// component, so a helper such as `Task<> Blink(float seconds, Lamp* lamp)` ends with its lamp;
+// co_await BindTo(owner) binds any task (to an object too). A task started for a component
+// that is already gone does not run. When the owner
 // is destroyed, the task's frame is destroyed without running any more of its code (not even
 // its catch blocks), and its awaiters see it canceled once that teardown is over. A task that is
 // running at that moment ends at its next co_await. Tasks do not end when their object is

@@ -52,6 +52,10 @@ void AddPoll(Timing timing, WaitId id);
 uint64_t RegisterCancel(const CancellationToken& token, WaitId id);  // 0 when already canceled
 bool IsRoutineRunning(RoutineHandle routine);
 bool IsSceneLoadDone(const SceneLoad* load);
+class TaskCoreBase;
+// A task's frame has ended: wakes its awaiters without nesting, so a chain of awaits of any
+// depth costs no stack. self is the ended frame's address.
+void FinishTask(std::shared_ptr<TaskCoreBase> core, void* self);
 bool SceneLoadSucceeded(const SceneLoad* load);
 
 // Base of every awaiter made for our coroutines. Lives in the awaiting frame while suspended; its
@@ -69,6 +73,7 @@ public:
     void Fail(std::exception_ptr error) { error_ = std::move(error); }
     void SetOutcome(Outcome outcome) { outcome_ = outcome; }
     void ResumeNow() { state_->resume(state_, handle_); }
+    std::coroutine_handle<> Handle() const { return handle_; }
 
 protected:
     enum class Step { Wait, Parked, GoOn };
@@ -324,9 +329,10 @@ public:
 
     // Ties the task to the object or component; to one that is gone dooms it.
     void Bind(ObjectId object, ComponentId component);
-    // Member coroutines of components: bound when the component is already added.
-    void BindMember(const Component& self) {
-        if (!self.Id().IsNone()) Bind({}, self.Id());
+    // Member coroutines and component parameters: bound when the component is already added.
+    void BindMember(const Component& self) { BindOwner(self.Id()); }
+    void BindOwner(ComponentId owner) {
+        if (!owner.IsNone()) Bind({}, owner);
     }
     void Fail();
 

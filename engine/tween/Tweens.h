@@ -51,7 +51,7 @@ struct PathOptions {
 // one first (Tweens::Kill(target)) where that matters.
 //
 // Targets: transform tweens target the transform's object, colour tweens their component;
-// getter/setter tweens have none unless SetTarget is called. A tween whose target is destroyed
+// getter/setter tweens have none unless made with a target or SetTarget is called. A tween whose target is destroyed
 // dies quietly before its next update. Kill/Complete(target) reach tweens and sequences that
 // were given that target, not tweens placed inside a sequence.
 class Tweens {
@@ -95,6 +95,13 @@ public:
             static_assert(std::is_same_v<V, engine::Color>, "Tweens::To takes float, Vector2, Vector3 or Color");
             return ToColor(std::move(getter), std::move(setter), to, duration);
         }
+    }
+
+    // The same with an owner as its target (an object, transform, component or Ref): the tween
+    // dies with it instead of calling getter and setter on something gone. Prefer this form.
+    template <typename Target, typename Getter, typename Setter, typename V>
+    static Tween To(const Target& target, Getter getter, Setter setter, V to, float duration) {
+        return To(std::move(getter), std::move(setter), to, duration).SetTarget(target);
     }
 
     // Runs call after seconds (in a later frame, even for 0).

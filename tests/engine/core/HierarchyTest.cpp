@@ -158,4 +158,60 @@ TEST_F(HierarchyTest, DeadHandleUseIsLoud) {
 #endif
 }
 
+// Hides its own object when enabled, as a panel that closes itself at once does.
+class HidesOnEnable : public Component {
+public:
+    void OnEnable() override { object().SetActive(false); }
+};
+class CountsEnables : public Component {
+public:
+    int enables = 0;
+    void OnEnable() override { ++enables; }
+};
+
+TEST_F(HierarchyTest, EnableHookThatHidesItsObjectLeavesLaterComponentsOff) {
+    auto panel = Object::Create("panel");
+    panel.SetActive(false);
+    panel.AddComponent<HidesOnEnable>();
+    auto later = panel.AddComponent<CountsEnables>();
+    panel.SetActive(true);
+    EXPECT_FALSE(panel.ActiveInHierarchy());
+    EXPECT_EQ(later->enables, 0);
+    EXPECT_FALSE(later->IsActiveAndEnabled());
+}
+
+struct IHandler {
+    virtual ~IHandler() = default;
+};
+// The handler interfaces of the interface kit are virtual bases.
+class VirtualHandler : public Component, public virtual IHandler {};
+
+TEST_F(HierarchyTest, DeadRefConvertsToNone) {
+    auto live = Object::Create("live").AddComponent<VirtualHandler>();
+    auto dead = Object::Create("dead").AddComponent<VirtualHandler>();
+    Object::Destroy(dead->object());
+    Engine::Frame();
+    Ref<IHandler> fromLive = live;
+    Ref<IHandler> fromDead = dead;
+    EXPECT_EQ(fromLive.Get(), static_cast<IHandler*>(live.Get()));
+    EXPECT_FALSE(fromDead);
+    EXPECT_EQ(fromDead.Raw(), nullptr);
+    EXPECT_TRUE(fromDead.Id().IsNone());
+}
+
+TEST_F(HierarchyTest, FindAnswersInCreationOrderWhateverSlotsWereReused) {
+    auto filler = Object::Create("filler");
+    auto first = Object::Create("twin");
+    first.AddComponent<Marker>();
+    Object::Destroy(filler);
+    Engine::Frame();
+    auto second = Object::Create("twin");  // takes the freed, earlier slot
+    second.AddComponent<Marker>();
+    EXPECT_EQ(Object::Find("twin"), first);
+    EXPECT_EQ(Object::FindFirst<Marker>()->object(), first);
+    auto all = Object::FindAll<Marker>();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1]->object(), second);
+}
+
 }  // namespace

@@ -177,4 +177,15 @@ TEST_F(LifecycleTest, KeptObjectsSurviveSingleSceneLoads) {
     EXPECT_EQ(SceneManager::ActiveScene().Name(), "Two");
 }
 
+TEST_F(LifecycleTest, ResetDropsStartUpHooksAddedAfterTheEngineRan) {
+    int runs = 0;
+    Engine::AddStartupHook([&runs] { ++runs; });
+    Engine::Frame();
+    Engine::Frame();
+    EXPECT_EQ(runs, 1);
+    Engine::Reset();
+    Engine::Frame();
+    EXPECT_EQ(runs, 1);
+}
+
 }  // namespace

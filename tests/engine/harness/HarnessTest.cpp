@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/harness/Harness.h"
@@ -89,6 +91,38 @@ TEST(HarnessTest, BadSceneIsRefusedAndLogged) {
     EXPECT_FALSE(h.LoadSceneFromString(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "Bad"));
     EXPECT_TRUE(h.Logged("scenes/Bad.json: /A"));
     EXPECT_FALSE(h.Find("A"));
+}
+
+// Notes whether the start-up hooks had run when the scene built it.
+class StartupWitness : public Component {
+    ENGINE_REFLECT(StartupWitness);
+
+public:
+    static inline std::vector<std::string>* order = nullptr;
+    void OnCreate() override {
+        if (order) order->push_back("scene");
+    }
+};
+
+ENGINE_REGISTER(StartupWitness, "Test.Harness.StartupWitness") {}
+
+TEST(HarnessTest, StartsLikeTheGameStartUpHooksFirstAndOnlyForItsOwnRun) {
+    std::vector<std::string> order;
+    StartupWitness::order = &order;
+    {
+        Harness h;
+        Engine::AddStartupHook([&order] { order.push_back("start-up"); });
+        ASSERT_TRUE(h.LoadSceneFromString(R"({"objects": [{"name": "W", "components": [{"type": "Test.Harness.StartupWitness"}]}]})"));
+        h.Step(2);
+        EXPECT_EQ(order, (std::vector<std::string>{"start-up", "scene"}));
+    }
+    order.clear();
+    {
+        Harness next;  // the hook above went with the last reset
+        next.Step(2);
+        EXPECT_TRUE(order.empty());
+    }
+    StartupWitness::order = nullptr;
 }
 
 }  // namespace

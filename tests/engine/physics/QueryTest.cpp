@@ -219,5 +219,21 @@ TEST_F(PhysicsTest, RuntimeSizeAndTriggerChangesApply) {
     EXPECT_EQ(Log(ball), (std::vector<std::string>{"hit Door", "leave Door", "enter Door", "exit Door"}));
 }
 
+TEST_F(PhysicsTest, ColliderDeepInAHierarchyIsFoundWhereItIs) {
+    // Every level moves one unit right, so only the whole chain of ancestors places it.
+    Transform parent = Object::Create("level 0").transform();
+    for (int depth = 1; depth < 100; ++depth) {
+        Object level = Object::Create("level " + std::to_string(depth), parent);
+        level.transform().SetLocalPosition({1, 0, 0});
+        parent = level.transform();
+    }
+    parent.object().AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+    Step();
+    auto found = Physics::ColliderAt({99, 0});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->object(), parent.object());
+    EXPECT_FALSE(Physics::ColliderAt({63, 0}));
+}
+
 }  // namespace
 }  // namespace physics_test

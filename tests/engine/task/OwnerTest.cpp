@@ -171,4 +171,44 @@ TEST_F(OwnerTest, ResetEndsEveryPendingTask) {
     EXPECT_EQ(afterAwait, 0);
 }
 
+// Helpers that room code starts from its components: the owner comes as any parameter.
+Task<> StepByPointer(int frames, Walker* walker) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        ++walker->steps;  // would touch a destroyed component
+        ++OwnerTest::afterAwait;
+    }
+}
+Task<> StepByRef(float, Ref<Walker> walker, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        ++walker->steps;
+        ++OwnerTest::afterAwait;
+    }
+}
+
+TEST_F(OwnerTest, AHelperTaskEndsWithTheComponentItWasGiven) {
+    const std::pair<const char*, Task<> (*)(Walker*)> cases[] = {
+        {"pointer after another parameter", [](Walker* w) { return StepByPointer(1000, w); }},
+        {"ref among other parameters", [](Walker* w) { return StepByRef(0.5f, RefTo(w), 1000); }},
+    };
+    for (const auto& [name, start] : cases) {
+        SCOPED_TRACE(name);
+        Engine::Reset();
+        afterAwait = 0;
+        auto walker = Object::Create("walker").AddComponent<Walker>();
+        Task<> task = start(walker.Get());
+        Engine::RunFrames(5);
+        int before = afterAwait;
+        EXPECT_GT(before, 0);
+        Object::Destroy(walker->object());
+        Engine::RunFrames(5);
+        EXPECT_LE(afterAwait, before + 1);  // the frame it was destroyed in still ran
+        int after = afterAwait;
+        Engine::RunFrames(5);
+        EXPECT_EQ(afterAwait, after);
+        EXPECT_TRUE(task.IsCanceled());
+    }
+}
+
 }  // namespace

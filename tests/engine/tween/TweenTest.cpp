@@ -262,6 +262,39 @@ TEST_F(TweenTest, TweensDieQuietlyWithTheirTarget) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, GetterSetterTweenGivenItsOwnerDiesWithIt) {
+    struct Case {
+        const char* name;
+        Tween (*make)(Painted* raw);
+    };
+    // Raw pointers in the getter and setter: the owner given as the target keeps them safe.
+    const Case cases[] = {
+        {"component", [](Painted* raw) {
+             return Tweens::To(raw, [raw] { return raw->color.r; }, [raw](float v) { raw->color.r = v; }, 0.0f, 1);
+         }},
+        {"ref", [](Painted* raw) {
+             return Tweens::To(RefTo(raw), [raw] { return raw->color.g; }, [raw](float v) { raw->color.g = v; }, 0.0f, 1);
+         }},
+        {"object", [](Painted* raw) {
+             return Tweens::To(raw->object(), [raw] { return raw->color.b; }, [raw](float v) { raw->color.b = v; }, 0.0f,
+                               1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto o = Object::Create("o");
+        auto painted = o.AddComponent<Painted>();
+        Tween tween = c.make(painted.Get());
+        Engine::RunFrames(kMadeFrame + 10);
+        EXPECT_TRUE(tween.IsActive());
+        Object::Destroy(o);
+        Engine::RunFrames(30);
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_EQ(Tweens::ActiveCount(), 0);
+        Engine::Reset();
+    }
+}
+
 TEST_F(TweenTest, TweenOfADestroyedComponentDiesWhileItsObjectLives) {
     auto o = Object::Create("o");
     auto painted = o.AddComponent<Painted>();
