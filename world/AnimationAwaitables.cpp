@@ -1,6 +1,7 @@
 #include "world/AnimationAwaitables.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/scene/Reflection.h"
 #include "engine/task/Wait.h"
@@ -41,6 +42,11 @@ enum class Outcome { Running, Completed, Interrupted };
 
 engine::Task<> Extensions::PlayAnimationAsync(engine::Ref<engine::Skeleton> skeletonAnimation, std::string state, int trackID,
                                               bool loop) {
+    return PlayOnce(Watched{skeletonAnimation}, std::move(state), trackID, loop);
+}
+
+engine::Task<> Extensions::PlayOnce(Watched watched, std::string state, int trackID, bool loop) {
+    engine::Ref<engine::Skeleton> skeletonAnimation = watched.skeleton;
     if (!skeletonAnimation) co_return;
     engine::TrackEntry entry = skeletonAnimation->SetAnimation(trackID, state, loop);
     auto outcome = std::make_unique<Outcome>(Outcome::Running);
@@ -64,8 +70,12 @@ engine::Task<> Extensions::PlayAnimationAsync(engine::Ref<engine::Skeleton> skel
 
 engine::Task<> Extensions::PlayAnimationAsync(engine::Ref<engine::Skeleton> skeletonAnimation, std::string state, int trackID,
                                               int loopCount) {
+    return PlayTimes(Watched{skeletonAnimation}, std::move(state), trackID, loopCount);
+}
+
+engine::Task<> Extensions::PlayTimes(Watched watched, std::string state, int trackID, int loopCount) {
     for (int i = 0; i < loopCount; ++i) {
-        engine::Task<> once = PlayAnimationAsync(skeletonAnimation, state, trackID, false);
+        engine::Task<> once = PlayOnce(watched, state, trackID, false);
         co_await once;
     }
 }

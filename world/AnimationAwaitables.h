@@ -23,6 +23,15 @@ public:
     // player (may be null) follows with its begin, loop and end clips.
     static engine::Task<> PlayLoopAnimationAsync(AnimData animData, engine::TaskCompletionSource<> completionSource, int trackID,
                                                  LoopStateSoundPlayer* soundPlayer);
+
+private:
+    // Held inside a plain struct so the wait is not bound to the skeleton's life (a task with a
+    // component parameter ends cancelled with it): a skeleton that goes completes the wait.
+    struct Watched {
+        engine::Ref<engine::Skeleton> skeleton;
+    };
+    static engine::Task<> PlayOnce(Watched watched, std::string state, int trackID, bool loop);
+    static engine::Task<> PlayTimes(Watched watched, std::string state, int trackID, int loopCount);
 };
 
 }  // namespace world
