@@ -17,19 +17,59 @@ struct Pose {
     Vector3 scale{1, 1, 1};
 };
 
-// Composed from the root down, in a loop: a loaded tree can be deep.
+void Keep(const ObjectData& d, const Pose& pose) {
+    d.worldPosition = pose.position;
+    d.worldRotation = pose.rotation;
+    d.worldScale = pose.scale;
+    d.worldValid = true;
+}
+
+// This object's kept pose and its descendants' go; a loop, since a tree can be deep.
+void Invalidate(ObjectData& d) {
+    if (!d.worldValid) return;
+    thread_local std::vector<ObjectData*> stack;
+    stack.clear();
+    stack.push_back(&d);
+    while (!stack.empty()) {
+        ObjectData* cur = stack.back();
+        stack.pop_back();
+        if (!cur->worldValid) continue;
+        cur->worldValid = false;
+        for (ObjectId child : cur->children)
+            if (ObjectData* c = Data(child)) stack.push_back(c);
+    }
+}
+
+// Composed from the nearest kept ancestor pose down, in a loop (a loaded tree can be deep),
+// keeping each pose on the way.
 Pose WorldPose(const ObjectData* d) {
     if (!d) return {};
+    if (d->worldValid) return {d->worldPosition, d->worldRotation, d->worldScale};
     thread_local std::vector<const ObjectData*> chain;
     chain.clear();
-    for (const ObjectData* p = d; p; p = Data(p->parent)) chain.push_back(p);
-    const ObjectData* root = chain.back();
-    Pose out{root->localPosition, root->localRotation, root->localScale};
-    for (std::size_t i = chain.size() - 1; i-- > 0;) {
+    const ObjectData* above = nullptr;
+    for (const ObjectData* p = d; p; p = Data(p->parent)) {
+        if (p->worldValid) {
+            above = p;
+            break;
+        }
+        chain.push_back(p);
+    }
+    Pose out;
+    std::size_t i = chain.size();
+    if (above) {
+        out = {above->worldPosition, above->worldRotation, above->worldScale};
+    } else {
+        const ObjectData* root = chain[--i];
+        out = {root->localPosition, root->localRotation, root->localScale};
+        Keep(*root, out);
+    }
+    while (i-- > 0) {
         const ObjectData* c = chain[i];
         out.position = out.position + out.rotation * Vector3::Scale(out.scale, c->localPosition);
         out.rotation = out.rotation * c->localRotation;
         out.scale = Vector3::Scale(out.scale, c->localScale);
+        Keep(*c, out);
     }
     return out;
 }
@@ -49,23 +89,33 @@ Vector3 Transform::Position() const { return WorldPose(Data(id_)).position; }
 void Transform::SetPosition(Vector3 p) {
     auto& d = DataOrThrow(id_, "Transform.SetPosition");
     d.localPosition = InversePoint(ParentPose(&d), p);
+    Invalidate(d);
 }
 Vector3 Transform::LocalPosition() const {
     auto* d = Data(id_);
     return d ? d->localPosition : Vector3{};
 }
-void Transform::SetLocalPosition(Vector3 p) { DataOrThrow(id_, "Transform.SetLocalPosition").localPosition = p; }
+void Transform::SetLocalPosition(Vector3 p) {
+    auto& d = DataOrThrow(id_, "Transform.SetLocalPosition");
+    d.localPosition = p;
+    Invalidate(d);
+}
 
 Quaternion Transform::Rotation() const { return WorldPose(Data(id_)).rotation; }
 void Transform::SetRotation(Quaternion q) {
     auto& d = DataOrThrow(id_, "Transform.SetRotation");
     d.localRotation = (ParentPose(&d).rotation.Inverse() * q).Normalized();
+    Invalidate(d);
 }
 Quaternion Transform::LocalRotation() const {
     auto* d = Data(id_);
     return d ? d->localRotation : Quaternion{};
 }
-void Transform::SetLocalRotation(Quaternion q) { DataOrThrow(id_, "Transform.SetLocalRotation").localRotation = q.Normalized(); }
+void Transform::SetLocalRotation(Quaternion q) {
+    auto& d = DataOrThrow(id_, "Transform.SetLocalRotation");
+    d.localRotation = q.Normalized();
+    Invalidate(d);
+}
 Vector3 Transform::EulerAngles() const { return Rotation().EulerAngles(); }
 void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
 Vector3 Transform::LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
@@ -74,7 +124,11 @@ Vector3 Transform::LocalScale() const {
     auto* d = Data(id_);
     return d ? d->localScale : Vector3{1, 1, 1};
 }
-void Transform::SetLocalScale(Vector3 s) { DataOrThrow(id_, "Transform.SetLocalScale").localScale = s; }
+void Transform::SetLocalScale(Vector3 s) {
+    auto& d = DataOrThrow(id_, "Transform.SetLocalScale");
+    d.localScale = s;
+    Invalidate(d);
+}
 Vector3 Transform::LossyScale() const { return WorldPose(Data(id_)).scale; }
 
 Vector3 Transform::Right() const { return Rotation() * Vector3{1, 0, 0}; }
@@ -131,6 +185,7 @@ bool Transform::SetParent(Transform parent, bool keepWorldPlacement) {
     Pose before = WorldPose(&d);
     if (auto* op = Data(d.parent)) std::erase(op->children, id_);
     d.parent = np ? parent.id_ : ObjectId{};
+    Invalidate(d);
     if (np) {
         np->children.push_back(id_);
         if (d.scene != np->scene) SetSceneRecursive(id_, np->scene);
@@ -140,6 +195,7 @@ bool Transform::SetParent(Transform parent, bool keepWorldPlacement) {
         d.localPosition = InversePoint(pp, before.position);
         d.localRotation = (pp.rotation.Inverse() * before.rotation).Normalized();
         d.localScale = SafeDiv(before.scale, pp.scale);
+        Invalidate(d);
     }
     RefreshActive(id_);
     W().parentChanged.Invoke(id_);

@@ -26,6 +26,12 @@ struct ObjectData {
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale{1, 1, 1};
+    // The world pose, kept until this object or an ancestor changes. A valid pose always has a
+    // valid parent pose, so invalidating stops at the first object already invalid.
+    mutable bool worldValid = false;
+    mutable Vector3 worldPosition;
+    mutable Quaternion worldRotation;
+    mutable Vector3 worldScale{1, 1, 1};
 };
 
 struct ObjectSlot {

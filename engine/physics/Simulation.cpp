@@ -79,22 +79,12 @@ Settings& Config() {
 }
 
 Affine WorldAffine(ObjectId id) {
-    // Composed root first exactly as Transform does, so an unchanged hierarchy gives the same
-    // floats every time and a cached copy compares equal.
-    // Kept between calls: no allocation once it has grown to the deepest hierarchy.
-    static std::vector<ObjectId> chain;
-    chain.clear();
-    for (ObjectId cur = id; !cur.IsNone(); cur = World::ParentOf(cur)) chain.push_back(cur);
-    size_t n = chain.size();
-    Vector3 pos;
-    Quaternion rot;
-    Vector3 scale{1.0f, 1.0f, 1.0f};
-    for (size_t k = n; k-- > 0;) {
-        Transform t(chain[k]);
-        pos = pos + rot * Vector3::Scale(scale, t.LocalPosition());
-        rot = rot * t.LocalRotation();
-        scale = Vector3::Scale(scale, t.LocalScale());
-    }
+    // The transform's kept world pose: the same floats as long as the hierarchy is unchanged, so
+    // a cached copy compares equal.
+    Transform t(id);
+    Vector3 pos = t.Position();
+    Quaternion rot = t.Rotation();
+    Vector3 scale = t.LossyScale();
     Affine a;
     a.o = {pos.x, pos.y};
     a.z = pos.z;
