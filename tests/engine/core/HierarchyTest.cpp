@@ -88,6 +88,38 @@ TEST_F(HierarchyTest, WorldPoseOfAVeryDeepChain) {
     });
 }
 
+// World poses are kept between reads: every change above a read pose must still reach it.
+TEST_F(HierarchyTest, KeptWorldPoseFollowsEveryChangeAbove) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform root, Transform mid, Transform other)> change;
+        Vector3 leafPosition;
+    };
+    const Case cases[] = {
+        {"root moved", [](Transform root, Transform, Transform) { root.SetLocalPosition({10, 0, 0}); }, {11, 1, 0}},
+        {"root scaled", [](Transform root, Transform, Transform) { root.SetLocalScale({2, 2, 1}); }, {2, 2, 0}},
+        {"middle turned", [](Transform, Transform mid, Transform) { mid.SetLocalEulerAngles({0, 0, 90}); }, {0, 0, 0}},
+        {"middle placed in world", [](Transform, Transform mid, Transform) { mid.SetPosition({5, 5, 0}); }, {5, 6, 0}},
+        {"middle reparented", [](Transform, Transform mid, Transform other) { mid.SetParent(other, false); }, {-2, 1, 0}},
+        {"nothing", [](Transform, Transform, Transform) {}, {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        Transform root = Object::Create("root").transform();
+        Transform other = Object::Create("other").transform();
+        other.SetLocalPosition({-3, 0, 0});
+        Transform mid = Object::Create("mid", root).transform();
+        mid.SetLocalPosition({1, 0, 0});
+        Transform leaf = Object::Create("leaf", mid).transform();
+        leaf.SetLocalPosition({0, 1, 0});
+        ExpectNear(leaf.Position(), {1, 1, 0});  // read, and so kept
+        c.change(root, mid, other);
+        ExpectNear(leaf.Position(), c.leafPosition);
+        ExpectNear(leaf.TransformPoint({0, 0, 0}), c.leafPosition);
+    }
+}
+
 TEST_F(HierarchyTest, ParentCyclesAreRefusedAndLogged) {
     LogCapture log;
     auto a = Object::Create("A").transform();
