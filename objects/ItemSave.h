@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <map>
 #include <memory>
 
@@ -11,8 +12,11 @@ enum class TypeSaveState { None = 0, Floor = 1, Cell = 2, Connecting = 3, Arm = 
 
 // One item's record in the save store.
 struct ItemData {
-    TypeSaveState TypeState = TypeSaveState::None;
     engine::Vector3 LocalPosition;
+    int CellId = INT_MAX;
+    int ConnetId = INT_MAX;
+    int CharacterId = INT_MAX;
+    TypeSaveState TypeState = TypeSaveState::None;
     int GeneratorId = -1;
     ItemGenerateParams GenerateParams;
 };

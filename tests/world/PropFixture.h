@@ -1,0 +1,83 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "RoomFixture.h"
+#include "engine/core/Log.h"
+#include "objects/Item.h"
+#include "world/Cell.h"
+#include "world/EventObject.h"
+
+// A prop of no room that writes down what its cells tell it, in order.
+struct TestProp : world::EventObject {
+    std::vector<std::string> calls;
+    int completions = 0;
+
+    void SetCells(std::vector<engine::Ref<world::Cell>> cells) { _cells = std::move(cells); }
+
+    void Initialize() override { calls.push_back("Initialize"); }
+    void EnterObject(engine::Ref<world::Cell> cell) override { calls.push_back("Enter " + Name(cell)); }
+    void ExitObject(engine::Ref<world::Cell> cell) override { calls.push_back("Exit " + Name(cell)); }
+    void SetObjectInCell(engine::Ref<world::Cell> cell, bool isTrueItem, bool isStart) override {
+        calls.push_back("Set " + Name(cell) + (isTrueItem ? " true" : " false") + (isStart ? " start" : ""));
+    }
+    void ClearCell(engine::Ref<world::Cell> cell) override { calls.push_back("Clear " + Name(cell)); }
+    void EventComlete() override {
+        ++completions;
+        calls.push_back("Complete");
+    }
+    static std::string Name(engine::Ref<world::Cell> cell) { return cell ? cell->object().Name() : "none"; }
+};
+
+// A room with cells and items authored as scene data, and a test prop over the cells.
+class PropRoomTest : public RoomTest {
+protected:
+    // A cell object at a point, its trigger one unit wide, with the cell's own fields.
+    static nlohmann::json CellObject(int id, const std::string& name, engine::Vector2 at, nlohmann::json fields = nlohmann::json::object()) {
+        return {{"id", id}, {"name", name}, {"position", {at.x, at.y, 0}},
+                {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+                                {{"type", "Sandbox.Gameplay.Cell"}, {"id", id + 100}, {"fields", fields}}}}};
+    }
+    // An item one unit wide with its kind as fields; its size defaults to 1 x 1.
+    static nlohmann::json ItemObject(int id, const std::string& name, engine::Vector2 at, nlohmann::json fields = nlohmann::json::object()) {
+        if (!fields.contains("_size")) fields["_size"] = {1, 1};
+        return {{"id", id}, {"name", name}, {"position", {at.x, at.y, 0}},
+                {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+                                {{"type", "Sandbox.Gameplay.Items.Item"}, {"id", id + 100}, {"fields", fields}}}}};
+    }
+
+    // Loads a room whose item parent holds the items and whose other children are the cells;
+    // the room lists both, as a room scene does. The prop is added over the cells, in order.
+    void LoadPropRoom(nlohmann::json cells, nlohmann::json items) {
+        auto scene = RoomScene(32);
+        auto& room = scene["objects"][1];
+        nlohmann::json itemIds = nlohmann::json::array(), cellIds = nlohmann::json::array();
+        for (auto& item : items) itemIds.push_back(item["id"].get<int>() + 100);
+        for (auto& cell : cells) cellIds.push_back(cell["id"].get<int>() + 100);
+        room["components"][0]["fields"]["_items"] = itemIds;
+        room["components"][0]["fields"]["_cells"] = cellIds;
+        room["children"][0]["children"] = items;
+        nlohmann::json propObject = {{"name", "Prop"}, {"children", cells}};
+        scene["objects"].push_back(propObject);
+        ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "PropRoom"));
+        engine::Object prop = engine::Object::Find("Prop");
+        ASSERT_TRUE(prop);
+        prop_ = prop.AddComponent<TestProp>();
+        std::vector<engine::Ref<world::Cell>> list;
+        for (auto& cell : cells) list.push_back(CellNamed(cell["name"]));
+        prop_->SetCells(list);
+        H().Step();
+        ASSERT_TRUE(world::Level::Instance() && world::Level::Instance()->IsBuilt());
+    }
+
+    static engine::Ref<world::Cell> CellNamed(const std::string& name) {
+        engine::Object o = engine::Object::Find(name);
+        return o ? o.GetComponent<world::Cell>() : engine::Ref<world::Cell>{};
+    }
+    static engine::Ref<objects::Item> ItemNamed(const std::string& name) {
+        engine::Object o = engine::Object::Find(name);
+        return o ? o.GetComponent<objects::Item>() : engine::Ref<objects::Item>{};
+    }
+
+    engine::Ref<TestProp> prop_;
+};
