@@ -62,25 +62,19 @@ void Item::Initialize(bool) {
     if (_size.x * _size.x + _size.y * _size.y < 1e-10f) {
         if (auto sprite = GetSprite()) _size = {sprite->GetRect().width, sprite->GetRect().height};
     }
+    _itemSave = object().AddComponent<ItemSave>();
 }
 
-void Item::InitializeItemSave(int id, engine::Ref<world::Level>) {
-    IdForSave = id;
-    _saveInitialized = true;
+void Item::InitializeItemSave(int id, engine::Ref<world::Level> level) {
+    if (_itemSave) _itemSave->Initialize(id, engine::Ref<Item>(this), level);
 }
 
-void Item::SaveCell(int cellId) {
-    if (!_saveInitialized || IdForSave < 0) return;
-    auto table = ItemSave::ItemDataTable();
-    ItemData& record = (*table)[IdForSave];
-    record.TypeState = TypeSaveState::Cell;
-    record.CellId = cellId;
+engine::Ref<ItemSave> Item::GetItemSave() {
+    if (!_itemSave) _itemSave = object().AddComponent<ItemSave>();
+    return _itemSave;
 }
 
-void Item::SaveInShelf() {
-    if (!_saveInitialized || IdForSave < 0) return;
-    (*ItemSave::ItemDataTable())[IdForSave].TypeState = TypeSaveState::InShelf;
-}
+bool Item::IsSaveInitialized() const { return _itemSave && _itemSave->IsInit(); }
 
 void Item::Start() {
     Initialize(false);
@@ -244,6 +238,8 @@ void Item::StartDinamic(engine::Vector2, bool) {
     _status->Switch(TypeObjectStatus::Static);
     CalculateLayer();
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    // Every rest writes the floor record, so a re-entry never puts the item back at an older place.
+    GetItemSave()->SaveLocalPosition(transform().LocalPosition());
 }
 
 void Item::ApplyToShelf() {
@@ -262,7 +258,7 @@ void Item::ApplyToShelf() {
     SetBlockInputPointer(true);
     if (_status) _status->Switch(TypeObjectStatus::Static);
     SetIsInShelf(true);
-    SaveInShelf();
+    GetItemSave()->SaveInShelf();
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/task/Routine.h"
 #include "engine/tween/Tween.h"
+#include "objects/ItemSave.h"
 #include "objects/ItemStatus.h"
 #include "objects/TypeObjectStatus.h"
 #include "world/BaseInteractable.h"
@@ -56,17 +57,15 @@ public:
     void Initialize(bool initConnector);
     bool IsInitialized() const { return _isInitialized; }
     void InitializeItemSave(int id, engine::Ref<world::Level> level);
-    bool IsSaveInitialized() const { return _saveInitialized; }
+    bool IsSaveInitialized() const;
+    // The save record writer; one is added when the item has none yet.
+    engine::Ref<ItemSave> GetItemSave();
     void InitializeConnector() {}
     virtual void Respawn(float deltaPos, float delay);
     virtual void ChangeLayer(int layer);
     // The draw order of its height: (7 - y) x 100, plus its offset.
     void CalculateLayer();
     void SetShelfLayer() { ChangeLayer(_shelfLayer); }
-
-    // Save writes; they do nothing until the room gave the item its save identifier.
-    void SaveCell(int cellId);
-    void SaveInShelf();
 
     void ThrowAway(float force, TypeForceDirection direction, bool moveOtherItems);
     void ThrowAwayStopCor();
@@ -145,7 +144,7 @@ private:
     engine::Routine ThrowAwayRoutine(engine::Vector2 force, bool moveOtherItems);
 
     bool _isInitialized = false;
-    bool _saveInitialized = false;
+    engine::Ref<ItemSave> _itemSave;
     bool _isDown = false;
     bool _autoGiveCharacter = false;
     bool _inCharacter = false;

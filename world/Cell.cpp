@@ -106,7 +106,7 @@ void Cell::SetItem(engine::Ref<objects::Item> item, bool isStart, bool isAnimate
     if (!isStart && _item && _item != item) _item->ThrowAway(0.3f, objects::TypeForceDirection::Random, true);
     _item = item;
     _currentMass = item->GetMass();
-    if (!_ignoreItemSave) item->SaveCell(IdForSave);
+    if (!_ignoreItemSave) item->GetItemSave()->SaveCell(IdForSave);
     if (_attractObject)
         SetItemPosition(item, isStart, isAnimated);
     else
@@ -214,11 +214,11 @@ void Cell::ExitObject() {
 void Cell::CheckStartingItem() {
     if (!_item || _item->IsInShelf()) return;
     auto item = _item;
-    item->SaveCell(IdForSave);
+    item->GetItemSave()->SaveCell(IdForSave);
     item->SetCell(engine::Ref<Cell>(this));
     CheckItem(item);
     SetItem(item, true, false);
-    item->SaveCell(IdForSave);
+    item->GetItemSave()->SaveCell(IdForSave);
 }
 
 void Cell::CheckStartingCharacter() {

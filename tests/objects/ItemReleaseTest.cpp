@@ -10,45 +10,10 @@ using namespace engine;
 
 namespace {
 
-// Stands in for the finger's drag handler: the release reads only the last step's movement.
-struct Finger : world::ICustomDragHandler {
-    Vector2 inertia;
-    DragEvent events[6];
-    DragEvent& OnDown() override { return events[0]; }
-    DragEvent& DragStarted() override { return events[1]; }
-    DragEvent& DragInProcess() override { return events[2]; }
-    DragEvent& OnUp() override { return events[3]; }
-    DragEvent& DragEnded() override { return events[4]; }
-    DragEvent& OnClick() override { return events[5]; }
-    bool CanMoveOverShelf() const override { return true; }
-    void SetCanMoveOverShelf(bool) override {}
-    bool DragBehaviour() const override { return true; }
-    void SetDragBehaviour(bool) override {}
-    int CurrentTouchId() const override { return 0; }
-    Vector2 LastInertia() const override { return inertia; }
-    void DragBegin(int, bool) override {}
-    void Drag() override {}
-    void DragEnd(int, bool) override {}
-    void Click() override {}
-    void SetClickPosition(Vector2) override {}
-};
-
 constexpr int Red = 13, Blue = 2;
 
 class ItemReleaseTest : public PropRoomTest {
 protected:
-    // Picks the item up, carries it to a point (one physics step there, so it meets what lies
-    // under it) and lets go with the given last movement per step.
-    void Carry(Ref<objects::Item> item, Vector2 to) {
-        item->Drag()->OnDown().Invoke(finger_);
-        item->transform().SetPosition({to.x, to.y, 0});
-        Physics::SyncTransforms();
-        H().Step(2);
-    }
-    void Release(Ref<objects::Item> item, Vector2 inertia) {
-        finger_.inertia = inertia;
-        item->Drag()->OnUp().Invoke(finger_);
-    }
     static Ref<objects::Character> AddCharacter(Vector2 at, int layer) {
         Object o = Object::Create("character");
         o.transform().SetPosition({at.x, at.y, 0});
@@ -66,8 +31,6 @@ protected:
         if (character && character->HasItem(item)) return "hand";
         return item->IsFree() && item->GetTypeObjectStatus() != objects::TypeObjectStatus::Drag ? "floor" : "held";
     }
-
-    Finger finger_;
 };
 
 // The release tries, first test first: shelf, throw, hand, nearest accepting cell, floor.

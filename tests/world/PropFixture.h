@@ -4,7 +4,9 @@
 
 #include "RoomFixture.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "objects/Item.h"
+#include "objects/ItemSave.h"
 #include "world/Cell.h"
 #include "world/EventObject.h"
 
@@ -29,6 +31,29 @@ struct TestProp : world::EventObject {
     static std::string Name(engine::Ref<world::Cell> cell) { return cell ? cell->object().Name() : "none"; }
 };
 
+// Stands in for the finger's drag handler: the release reads only the last step's movement.
+struct Finger : world::ICustomDragHandler {
+    engine::Vector2 inertia;
+    DragEvent events[6];
+    DragEvent& OnDown() override { return events[0]; }
+    DragEvent& DragStarted() override { return events[1]; }
+    DragEvent& DragInProcess() override { return events[2]; }
+    DragEvent& OnUp() override { return events[3]; }
+    DragEvent& DragEnded() override { return events[4]; }
+    DragEvent& OnClick() override { return events[5]; }
+    bool CanMoveOverShelf() const override { return true; }
+    void SetCanMoveOverShelf(bool) override {}
+    bool DragBehaviour() const override { return true; }
+    void SetDragBehaviour(bool) override {}
+    int CurrentTouchId() const override { return 0; }
+    engine::Vector2 LastInertia() const override { return inertia; }
+    void DragBegin(int, bool) override {}
+    void Drag() override {}
+    void DragEnd(int, bool) override {}
+    void Click() override {}
+    void SetClickPosition(engine::Vector2) override {}
+};
+
 // A room with cells and items authored as scene data, and a test prop over the cells.
 class PropRoomTest : public RoomTest {
 protected:
@@ -47,8 +72,11 @@ protected:
     }
 
     // Loads a room whose item parent holds the items and whose other children are the cells;
-    // the room lists both, as a room scene does. The prop is added over the cells, in order.
-    void LoadPropRoom(nlohmann::json cells, nlohmann::json items) {
+    // the room lists both, as a room scene does. The prop is added over the cells, in order, and
+    // starts one frame after the room's build.
+    // Unless told to keep them, the item records of earlier loads are forgotten first.
+    void LoadPropRoom(nlohmann::json cells, nlohmann::json items, bool keepSaves = false) {
+        if (!keepSaves) objects::ItemSave::ItemDataTable()->clear();
         auto scene = RoomScene(32);
         auto& room = scene["objects"][1];
         nlohmann::json itemIds = nlohmann::json::array(), cellIds = nlohmann::json::array();
@@ -60,6 +88,8 @@ protected:
         nlohmann::json propObject = {{"name", "Prop"}, {"children", cells}};
         scene["objects"].push_back(propObject);
         ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "PropRoom"));
+        // The room builds in this frame, and the scene before it is gone at its end.
+        H().Step();
         engine::Object prop = engine::Object::Find("Prop");
         ASSERT_TRUE(prop);
         prop_ = prop.AddComponent<TestProp>();
@@ -79,5 +109,18 @@ protected:
         return o ? o.GetComponent<objects::Item>() : engine::Ref<objects::Item>{};
     }
 
+    // Picks the item up, carries it to a point (one physics step there, so it meets what lies
+    // under it) and lets go with the given last movement per step.
+    void Carry(engine::Ref<objects::Item> item, engine::Vector2 to) {
+        item->Drag()->OnDown().Invoke(finger_);
+        item->transform().SetPosition({to.x, to.y, 0});
+        engine::Physics::SyncTransforms();
+        H().Step(2);
+    }
+    void Release(engine::Ref<objects::Item> item, engine::Vector2 inertia) {
+        finger_.inertia = inertia;
+        item->Drag()->OnUp().Invoke(finger_);
+    }
     engine::Ref<TestProp> prop_;
+    Finger finger_;
 };
