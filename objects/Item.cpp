@@ -15,7 +15,10 @@
 #include "shelf/BottomShelf.h"
 #include "shelf/GameplayExtensions.h"
 #include "world/Cell.h"
+#include "engine/tween/Tweens.h"
+#include "world/ItemController.h"
 #include "world/Level.h"
+#include "world/PoofEffect.h"
 #include "world/ObjectLayer.h"
 
 namespace objects {
@@ -82,7 +85,7 @@ void Item::Start() {
 }
 
 void Item::OnDestroy() {
-    engine::Routines::Stop(_throwAway);
+    StopPendingMoves();
     _seq.Kill();
     if (_drag) {
         _drag->OnDown().RemoveAllOf(this);
@@ -91,7 +94,83 @@ void Item::OnDestroy() {
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
 }
 
-void Item::Respawn(float, float) {}
+void Item::Respawn(float, float) {
+    _onRespawnItem.Invoke();
+    if (!_isRespawn) {
+        engine::Object::Destroy(object());
+        return;
+    }
+    if (_useCustomRespawnLogic) return;
+    ForcedRespawn();
+}
+
+void Item::ForcedRespawn() {
+    engine::Routines::Stop(_respawn);
+    _respawn = engine::Routines::Start(this, RespawnRoutine());
+}
+
+engine::Routine Item::RespawnRoutine() {
+    auto level = world::Level::Instance();
+    if (level && level->ItemParent()) transform().SetParent(level->ItemParent(), true);
+    float length = level ? level->Length() : 0.0f;
+    transform().SetLocalPosition({engine::Random::Range(-length, length), engine::Random::Range(-5.0f, 5.0f), 0});
+    transform().SetLocalScale({0, 0, 0});
+    co_await engine::Delay(3.0f);
+    engine::Tweens::Scale(transform(), engine::Vector3{1, 1, 1}, 0.3f).SetTarget(object());
+    if (auto controller = world::ItemController::Instance()) {
+        if (auto poof = controller->GetPoofEffect()) {
+            engine::Vector3 p = transform().LocalPosition();
+            poof->transform().SetLocalPosition({p.x, p.y - 3.2f, p.z});
+        }
+    }
+    co_await engine::Delay(0.5f);
+    _respawn = {};
+    ThrowAway(0, TypeForceDirection::Random, true);
+    SwitchCollider(true);
+    SetBlockInputPointer(true);
+}
+
+void Item::StopPendingMoves() {
+    ThrowAwayStopCor();
+    engine::Routines::Stop(_respawn);
+    _respawn = {};
+}
+
+void Item::ActivateKinematic() {
+    if (_rigidbody) _rigidbody->SetType(engine::BodyType::Kinematic);
+}
+
+void Item::ActivateStatic() {
+    if (_rigidbody) _rigidbody->SetType(engine::BodyType::Static);
+}
+
+void Item::AttachToCharacter() {
+    if (!_character) {
+        ThrowAway(0.3f, TypeForceDirection::Random, true);
+        return;
+    }
+    StopPendingMoves();
+    if (_status) _status->Switch(TypeObjectStatus::Static);
+    _character->SetItem(engine::Ref<Item>(this), false);
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+}
+
+void Item::SetItemPositionAnim(engine::Vector2 position, engine::Vector3 rotation, float timeAnim) {
+    _seq.Kill();
+    _seq = engine::Tweens::CreateSequence();
+    _seq.Insert(0, engine::Tweens::MoveLocal(transform(), {position.x, position.y, 0}, timeAnim));
+    _seq.Insert(0, engine::Tweens::RotateLocal(transform(), rotation.z, timeAnim));
+    _seq.SetTarget(object());
+}
+
+void Item::SetSkin(std::shared_ptr<engine::Sprite> sprite) {
+    auto renderer = _renderer ? _renderer : GetComponent<engine::SpriteRenderer>();
+    if (!renderer) {
+        engine::Log::Error("THERE is NO SpriteRenderer");
+        return;
+    }
+    renderer->SetSprite(std::move(sprite));
+}
 
 void Item::ChangeLayer(int layer) {
     SetLayer(layer);
@@ -151,7 +230,7 @@ void Item::OnDown() {
     world::Level::OnTapItem();
     _seq.Kill();
     // Whatever was about to carry the item off must not take it from the finger.
-    ThrowAwayStopCor();
+    StopPendingMoves();
     _isDown = true;
     SetIsInShelf(false);
     _atAnotherItem = false;
@@ -213,7 +292,7 @@ void Item::HandleItemThrow(engine::Vector2 inertia) {
 }
 
 void Item::HandleCharacterInteraction() {
-    ThrowAwayStopCor();
+    StopPendingMoves();
     _cell = {};
     _character->SetItem(engine::Ref<Item>(this), false);
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
@@ -244,7 +323,7 @@ void Item::StartDinamic(engine::Vector2, bool) {
 
 void Item::ApplyToShelf() {
     engine::Ref<Item> self(this);
-    ThrowAwayStopCor();
+    StopPendingMoves();
     if (_character) {
         _character->RemoveFromArea(self);
         _character = {};

@@ -69,6 +69,15 @@ public:
 
     void ThrowAway(float force, TypeForceDirection direction, bool moveOtherItems);
     void ThrowAwayStopCor();
+    // A holder took the item: a throw-out or respawn still waiting must not carry it off.
+    void StopPendingMoves();
+    void ForcedRespawn();
+    void ActivateKinematic();
+    void ActivateStatic();
+    void AttachToCharacter();
+    void SetItemPositionAnim(engine::Vector2 position, engine::Vector3 rotation, float timeAnim);
+    void StopMoweAnimation() { _seq.Kill(); }
+    void SetSkin(std::shared_ptr<engine::Sprite> sprite);
     void StopThrowAway();
     void ApplyToShelf();
     void SwitchCollider(bool isActive);
@@ -107,6 +116,8 @@ public:
     engine::Vector2 GetSize() const { return _size; }
     void SetSize(engine::Vector2 size) { _size = size; }
     bool CanRespawn() const { return _isRespawn; }
+    bool UseCustomRespawnLogic() const { return _useCustomRespawnLogic; }
+    void SetUseCustomRespawnLogic(bool value) { _useCustomRespawnLogic = value; }
     bool InCharacter() const { return _inCharacter; }
     bool AtAnotherItem() const { return _atAnotherItem; }
     bool IsDown() const { return _isDown; }
@@ -142,6 +153,7 @@ private:
     // Sets the item going from where it is; the flight itself belongs to the item's physics.
     void StartDinamic(engine::Vector2 inertia, bool moveOtherItems);
     engine::Routine ThrowAwayRoutine(engine::Vector2 force, bool moveOtherItems);
+    engine::Routine RespawnRoutine();
 
     bool _isInitialized = false;
     engine::Ref<ItemSave> _itemSave;
@@ -160,6 +172,7 @@ private:
     std::vector<engine::Ref<world::Cell>> _validCellsInRange;
     engine::Sequence _seq;
     engine::RoutineHandle _throwAway;
+    engine::RoutineHandle _respawn;
     engine::Event<Item&> _onDownItem, _onUpItem;
     engine::Event<> _onThrowAway, _onRespawnItem, _onSetArm;
     engine::Event<int> _onChangeLayer;

@@ -102,7 +102,7 @@ bool Cell::CheckItem(engine::Ref<objects::Item> item) {
 void Cell::SetItem(engine::Ref<objects::Item> item, bool isStart, bool isAnimated) {
     if (!item || _isOnlyForCharacter) return;
     if (_item && _isOffReplace && !isStart) return;
-    item->ThrowAwayStopCor();
+    item->StopPendingMoves();
     if (!isStart && _item && _item != item) _item->ThrowAway(0.3f, objects::TypeForceDirection::Random, true);
     _item = item;
     _currentMass = item->GetMass();
