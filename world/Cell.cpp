@@ -5,7 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflection.h"
+#include "engine/task/Wait.h"
 #include "engine/tween/Tweens.h"
+#include "frame/scenes/ISceneLifeTimeController.h"
+#include "frame/services/AllServices.h"
 #include "objects/CharacterDrag.h"
 #include "objects/Item.h"
 #include "world/EventObject.h"
@@ -223,6 +226,21 @@ void Cell::CheckStartingItem() {
 
 void Cell::CheckStartingCharacter() {
     if (_character) SetCharacter(_character, 0, true);
+}
+
+engine::Task<> Cell::SetStartingCharacter() {
+    if (!_character) co_return;
+    auto character = _character;
+    const std::string process = "Cell.SetStartingCharacter-" + transform().HierarchyPath();
+    auto lifeTime = frame::AllServices::Container().Single<frame::ISceneLifeTimeController>();
+    if (lifeTime) lifeTime->RegisterInitializable(process);
+    auto initialized = [character] { return !character || character->IsInitialized(); };
+    co_await engine::WaitUntil(initialized);
+    co_await engine::DelayFrames(5);
+    if (lifeTime) lifeTime->UnRegisterInitializable(process);
+    if (!character) co_return;
+    character->SetCell(engine::Ref<Cell>(this));
+    SetCharacter(character, 10, true);
 }
 
 void Cell::OnDestroy() { _seq.Kill(); }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Reflect.h"
+#include "engine/task/Task.h"
 #include "engine/tween/Tween.h"
 #include "world/TypeCellStatus.h"
 #include "world/TypeColor.h"
@@ -78,6 +79,9 @@ public:
     void ExitObject();
     void CheckStartingItem();
     void CheckStartingCharacter();
+    // Seats the starting character once it is initialised and 5 frames more; the scene counts
+    // as initialised only after that.
+    engine::Task<> SetStartingCharacter();
 
     TypeTag GetTypeTag() const { return _tag.typeTag; }
     engine::Ref<objects::Item> GetItem() const { return _item; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Reflection.h"
+#include "engine/task/Task.h"
 #include "objects/Item.h"
 
 namespace world {
@@ -31,6 +32,7 @@ void EventObject::Start() {
     for (auto& cell : _cells) {
         if (!cell) continue;
         cell->CheckStartingItem();
+        engine::Forget(cell->SetStartingCharacter());
         cell->CheckStartingCharacter();
     }
 }

@@ -1,8 +1,13 @@
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PropFixture.h"
 #include "engine/render/Sprite.h"
+#include "frame/scenes/ISceneLifeTimeController.h"
+#include "frame/services/AllServices.h"
+#include "objects/Character.h"
 
 using namespace engine;
 using world::Cell;
@@ -159,6 +164,56 @@ TEST_F(CellTest, SnapPlacesTheItemOnOrBelowThePoint) {
         EXPECT_NEAR(p.y, position == 1 ? -1.5f : 0.0f, 1e-4);
         EXPECT_EQ(item->Layer(), 40);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes down the start-up processes of the scene that are still running.
+struct LifeTime : frame::ISceneLifeTimeController {
+    std::set<std::string> running;
+    std::vector<std::string> seen;
+    engine::Task<> InitializeActiveScene() override { co_return; }
+    engine::Task<> DisposeActiveScene() override { co_return; }
+    void RegisterInitializable(const std::string& name) override {
+        running.insert(name);
+        seen.push_back(name);
+    }
+    void UnRegisterInitializable(const std::string& name) override { running.erase(name); }
+    void RegisterDisposable(engine::Ref<frame::IDisposableObjectOnScene>) override {}
+    void UnRegisterDisposable(engine::Ref<frame::IDisposableObjectOnScene>) override {}
+};
+
+// A starting character is reported at once, then seated after its initialisation and 5 more
+// frames; the scene's initialisation waits for it.
+class SeatCellTest : public PropRoomTest {
+protected:
+    void BeforePropStarts() override { frame::AllServices::Container().RegisterSingle<frame::ISceneLifeTimeController>(lifeTime); }
+    std::shared_ptr<LifeTime> lifeTime = std::make_shared<LifeTime>();
+};
+
+TEST_F(SeatCellTest, AStartingCharacterIsSeatedAfterItsInitialisationAndTheSceneWaitsForIt) {
+    nlohmann::json character = {{"id", 9}, {"name", "guest"}, {"components", {{{"type", "Sandbox.Gameplay.Characters.Character"}, {"id", 109}}}}};
+    LoadPropRoom(nlohmann::json::array({CellObject(1, "seat", {0, 0}, {{"_character", 109}})}), nlohmann::json::array(), false,
+                 nlohmann::json::array({character}));
+    auto cell = CellNamed("seat");
+    auto guest = Object::Find("guest").GetComponent<objects::Character>();
+    EXPECT_EQ(prop_->calls, (std::vector<std::string>{"Initialize", "Set seat false start"}));
+    H().Step();
+    ASSERT_EQ(lifeTime->seen.size(), 1u);
+    EXPECT_EQ(lifeTime->seen[0].rfind("Cell.SetStartingCharacter-", 0), 0u);
+    H().Step(9);
+    EXPECT_EQ(lifeTime->running.size(), 1u);
+    guest->InitializeCharacter();
+    H().Step(3);
+    EXPECT_EQ(lifeTime->running.size(), 1u);
+    H().Step(5);
+    EXPECT_TRUE(lifeTime->running.empty());
+    EXPECT_EQ(guest->GetCell(), cell);
+    EXPECT_EQ(cell->GetCharacter(), guest);
+    EXPECT_EQ(prop_->calls.size(), 3u);
+    EXPECT_FALSE(cell->GetComponent<Collider>()->Enabled());
 }
 
 }  // namespace

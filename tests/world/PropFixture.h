@@ -74,8 +74,9 @@ protected:
     // Loads a room whose item parent holds the items and whose other children are the cells;
     // the room lists both, as a room scene does. The prop is added over the cells, in order, and
     // starts one frame after the room's build.
-    // Unless told to keep them, the item records of earlier loads are forgotten first.
-    void LoadPropRoom(nlohmann::json cells, nlohmann::json items, bool keepSaves = false) {
+    // Other objects of the scene go beside the prop. Unless told to keep them, the item records of earlier loads are forgotten first.
+    void LoadPropRoom(nlohmann::json cells, nlohmann::json items, bool keepSaves = false,
+                      nlohmann::json others = nlohmann::json::array()) {
         if (!keepSaves) objects::ItemSave::ItemDataTable()->clear();
         auto scene = RoomScene(32);
         auto& room = scene["objects"][1];
@@ -87,9 +88,11 @@ protected:
         room["children"][0]["children"] = items;
         nlohmann::json propObject = {{"name", "Prop"}, {"children", cells}};
         scene["objects"].push_back(propObject);
+        for (auto& other : others) scene["objects"].push_back(other);
         ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "PropRoom"));
         // The room builds in this frame, and the scene before it is gone at its end.
         H().Step();
+        BeforePropStarts();
         engine::Object prop = engine::Object::Find("Prop");
         ASSERT_TRUE(prop);
         prop_ = prop.AddComponent<TestProp>();
@@ -99,6 +102,9 @@ protected:
         H().Step();
         ASSERT_TRUE(world::Level::Instance() && world::Level::Instance()->IsBuilt());
     }
+
+    // Runs after the room's build, before the prop starts (the launch's services are in place).
+    virtual void BeforePropStarts() {}
 
     static engine::Ref<world::Cell> CellNamed(const std::string& name) {
         engine::Object o = engine::Object::Find(name);
