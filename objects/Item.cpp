@@ -15,7 +15,11 @@
 #include "shelf/BottomShelf.h"
 #include "shelf/GameplayExtensions.h"
 #include "world/Cell.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/TweenAwait.h"
 #include "engine/tween/Tweens.h"
+#include "shelf/TransportInShelf.h"
 #include "world/ItemController.h"
 #include "world/Level.h"
 #include "world/PoofEffect.h"
@@ -339,6 +343,42 @@ void Item::ApplyToShelf() {
     SetIsInShelf(true);
     GetItemSave()->SaveInShelf();
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+}
+
+engine::Task<> Item::MoveToShelfAsync() {
+    engine::Ref<Item> self(this);
+    SetBlockInputPointer(false);
+    StopPendingMoves();
+    if (_character) {
+        _character->GetItem(self);
+        _character->RemoveFromArea(self);
+        _character = {};
+    }
+    if (_cell) {
+        _cell->ClearCell(self);
+        _cell = {};
+    }
+    if (_parent) transform().SetParent(_parent, true);
+    transform().SetEulerAngles({0, 0, 0});
+    if (_status) _status->Switch(TypeObjectStatus::Static);
+    GetItemSave()->SaveInShelf();
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    engine::Vector3 target;
+    if (auto camera = engine::Camera::Main())
+        target = camera->ScreenToWorldPoint({engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f, 0});
+    if (auto vehicle = GetComponent<shelf::TransportInShelf>()) vehicle->SetDefaultPosition();
+    _seq.Kill();
+    _seq = engine::Tweens::CreateSequence();
+    _seq.Append(engine::Tweens::Move(transform(), {target.x, target.y, 0}, 0.5f).SetEase(engine::Ease::InOutQuad));
+    _seq.AppendCallback([self] {
+        if (self) self->ChangeLayer(self->_sortingOrderDrag);
+    });
+    _seq.Append(engine::Tweens::MoveY(transform(), -8.0f, 0.3f).SetEase(engine::Ease::InOutQuad));
+    _seq.SetTarget(object());
+    co_await engine::AwaitTween(_seq);
+    Drag()->DragEnd(-1, true);
+    ApplyToShelf();
+    SetBlockInputPointer(true);
 }
 
 void Item::ThrowAway(float force, TypeForceDirection direction, bool moveOtherItems) {

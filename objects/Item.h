@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/task/Routine.h"
+#include "engine/task/Task.h"
 #include "engine/tween/Tween.h"
 #include "objects/ItemSave.h"
 #include "objects/ItemStatus.h"
@@ -80,6 +81,8 @@ public:
     void SetSkin(std::shared_ptr<engine::Sprite> sprite);
     void StopThrowAway();
     void ApplyToShelf();
+    // The flight back into the shelf; touches pass over the item meanwhile.
+    engine::Task<> MoveToShelfAsync();
     void SwitchCollider(bool isActive);
 
     void SetCell(engine::Ref<world::Cell> cell);

@@ -122,3 +122,27 @@ TEST_F(ItemReleaseTest, PickUpLeavesTheCellAndHoldsTheItemInFront) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flight to the shelf lets go of the cell at once, ignores touches while it flies and ends
+// in the shelf.
+TEST_F(ItemReleaseTest, TheFlightToTheShelfLeavesTheCellAndEndsInTheShelf) {
+    LoadPropRoom({CellObject(1, "cell", {0, 0}, {{"_item", 102}})}, {ItemObject(2, "item", {8, 2})});
+    Object shelfObject = Object::Create("shelf");
+    shelfObject.AddComponent<shelf::BottomShelf>();
+    auto item = ItemNamed("item");
+    auto cell = CellNamed("cell");
+    Forget(item->MoveToShelfAsync());
+    EXPECT_FALSE(cell->GetItem());
+    EXPECT_TRUE(item->IsBlocked());
+    H().StepSeconds(0.4f);
+    EXPECT_FALSE(item->IsInShelf());
+    H().StepSeconds(0.6f);
+    EXPECT_TRUE(item->IsInShelf());
+    EXPECT_FALSE(item->IsBlocked());
+    EXPECT_FALSE(item->object().ActiveSelf());
+    EXPECT_EQ(item->GetItemSave()->GetItemData().TypeState, objects::TypeSaveState::InShelf);
+}
+
+}  // namespace
