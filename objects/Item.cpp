@@ -76,6 +76,11 @@ void Item::InitializeItemSave(int id, engine::Ref<world::Level> level) {
     if (_itemSave) _itemSave->Initialize(id, engine::Ref<Item>(this), level);
 }
 
+void Item::RemoveFromSave() {
+    if (IdSaveForRemowe == INT_MIN) return;
+    ItemSave::ItemDataTable()->erase(IdSaveForRemowe);
+}
+
 engine::Ref<ItemSave> Item::GetItemSave() {
     if (!_itemSave) _itemSave = object().AddComponent<ItemSave>();
     return _itemSave;

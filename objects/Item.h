@@ -58,6 +58,8 @@ public:
     void Initialize(bool initConnector);
     bool IsInitialized() const { return _isInitialized; }
     void InitializeItemSave(int id, engine::Ref<world::Level> level);
+    // Deletes the record the room registered this generated item under; nothing when unset.
+    void RemoveFromSave();
     bool IsSaveInitialized() const;
     // The save record writer; one is added when the item has none yet.
     engine::Ref<ItemSave> GetItemSave();

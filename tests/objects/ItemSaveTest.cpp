@@ -94,3 +94,36 @@ TEST_F(ItemSaveTest, WritersKeepEarlierIdsAndDoNothingBeforeTheRoomGaveTheId) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the record a generated item was registered under is deleted; an item never registered
+// deletes nothing, not even a record under its own id.
+TEST_F(ItemSaveTest, RemoveFromSaveDeletesOnlyTheRegisteredRecord) {
+    Enter();
+    auto a = ItemNamed("a");
+    ASSERT_EQ(objects::ItemSave::ItemDataTable()->count(7000), 1u);
+    a->RemoveFromSave();
+    EXPECT_EQ(objects::ItemSave::ItemDataTable()->count(7000), 1u);
+    a->IdSaveForRemowe = 7000;
+    a->RemoveFromSave();
+    EXPECT_EQ(objects::ItemSave::ItemDataTable()->count(7000), 0u);
+}
+
+// The extra tags answer CheckTypeTag; the main tag only when it is listed too.
+TEST_F(ItemSaveTest, ExtraTagsAnswerCheckTypeTagAndRemovingTheMainTagClearsIt) {
+    Enter();
+    auto a = ItemNamed("a");
+    a->SetTag(world::TypeTag::Toy);
+    EXPECT_FALSE(a->CheckTypeTag(world::TypeTag::Toy));
+    a->AddTag(world::TypeTag::Food);
+    a->AddTag(world::TypeTag::Food);
+    EXPECT_TRUE(a->CheckTypeTag(world::TypeTag::Food));
+    EXPECT_TRUE(a->IsHaveLotTags());
+    a->RemoveTag(world::TypeTag::Toy);
+    EXPECT_EQ(a->GetTypeTag(), world::TypeTag::None);
+    a->RemoveTag(world::TypeTag::Food);
+    EXPECT_FALSE(a->IsHaveLotTags());
+}
+
+}  // namespace
