@@ -2,6 +2,10 @@
 #include "engine/scene/Reflect.h"
 #include "world/BaseInteractable.h"
 
+namespace world {
+class Cell;
+}
+
 namespace objects {
 
 class Character;
@@ -15,9 +19,12 @@ public:
 
     CharacterDrag() { _itemType = shelf::ShelfItemType::Character; }
     bool IsInitialized() const { return _isInitialized; }
+    engine::Ref<world::Cell> GetCell() const { return _cell; }
+    void SetCell(engine::Ref<world::Cell> cell) { _cell = cell; }
 
 protected:
     bool _isInitialized = false;
+    engine::Ref<world::Cell> _cell;
 };
 
 }  // namespace objects

@@ -1,8 +1,28 @@
 #include "objects/Item.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Reflection.h"
+#include "engine/task/Wait.h"
+#include "objects/Character.h"
+#include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
+#include "shelf/GameplayExtensions.h"
+#include "world/Cell.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/TweenAwait.h"
+#include "engine/tween/Tweens.h"
+#include "shelf/TransportInShelf.h"
+#include "world/ItemController.h"
 #include "world/Level.h"
+#include "world/PoofEffect.h"
 #include "world/ObjectLayer.h"
 
 namespace objects {
@@ -13,29 +33,69 @@ ENGINE_REGISTER(Item, "Sandbox.Gameplay.Items.Item") {
     t.Field("_sortingOrder", &Item::_sortingOrder);
     t.Field("_sortingOrderDrag", &Item::_sortingOrderDrag);
     t.Field("_shelfLayer", &Item::_shelfLayer);
+    t.Field("_typeColor", &Item::_typeColor);
+    t.Field("_typeShape", &Item::_typeShape);
+    t.Field("_typeTag", &Item::_typeTag);
+    t.Field("_typeTags", &Item::_typeTags);
+    t.Field("_mass", &Item::_mass);
+    t.Field("_isRespawn", &Item::_isRespawn);
+    t.Field("_useCustomRespawnLogic", &Item::_useCustomRespawnLogic);
+    t.Field("_hasCustomScale", &Item::_hasCustomScale);
+    t.Field("_size", &Item::_size);
+    t.Field("_id", &Item::_id);
 }
 
 void Item::Initialize(bool) {
-    if (_initialized) return;
-    _initialized = true;
-    _renderer = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (_isInitialized) return;
+    _isInitialized = true;
     _drag = Drag();
-    _drag->OnDown().Add([this](world::ICustomDragHandler&) { HandleDown(); }, this);
-    _drag->OnUp().Add([this](world::ICustomDragHandler&) { HandleUp(); }, this);
+    _drag->OnDown().Add([this](world::ICustomDragHandler&) { OnDown(); }, this);
+    _drag->OnUp().Add([this](world::ICustomDragHandler& handler) { OnUp(handler); }, this);
+    if (!_parent) {
+        auto level = world::Level::Instance();
+        _parent = level && level->ItemParent() ? level->ItemParent() : transform().Parent();
+    }
+    _collider = GetComponent<engine::Collider>();
+    if (!_collider) _collider = object().AddComponent<engine::BoxCollider>();
+    _rigidbody = GetComponent<engine::Body>();
+    if (!_rigidbody) _rigidbody = object().AddComponent<engine::Body>();
+    _rigidbody->SetFreezeRotation(true);
+    _status = std::make_unique<ItemStatus>(_rigidbody, _collider);
+    _status->Switch(TypeObjectStatus::Static);
+    _renderer = GetComponent<engine::SpriteRenderer>();
+    if (!_renderer) _renderer = GetComponentInChildren<engine::SpriteRenderer>(true);
     SetIsInShelf(_isInShelf);
     CalculateLayer();
+    if (_size.x * _size.x + _size.y * _size.y < 1e-10f) {
+        if (auto sprite = GetSprite()) _size = {sprite->GetRect().width, sprite->GetRect().height};
+    }
+    _itemSave = object().AddComponent<ItemSave>();
 }
 
-void Item::InitializeItemSave(int id, engine::Ref<world::Level>) {
-    IdForSave = id;
-    _saveInitialized = true;
+void Item::InitializeItemSave(int id, engine::Ref<world::Level> level) {
+    if (_itemSave) _itemSave->Initialize(id, engine::Ref<Item>(this), level);
 }
+
+void Item::RemoveFromSave() {
+    if (IdSaveForRemowe == INT_MIN) return;
+    ItemSave::ItemDataTable()->erase(IdSaveForRemowe);
+}
+
+engine::Ref<ItemSave> Item::GetItemSave() {
+    if (!_itemSave) _itemSave = object().AddComponent<ItemSave>();
+    return _itemSave;
+}
+
+bool Item::IsSaveInitialized() const { return _itemSave && _itemSave->IsInit(); }
 
 void Item::Start() {
+    Initialize(false);
     if (auto shelf = shelf::BottomShelf::Instance()) shelf->InitItemInScene(engine::Ref<Item>(this));
 }
 
 void Item::OnDestroy() {
+    StopPendingMoves();
+    _seq.Kill();
     if (_drag) {
         _drag->OnDown().RemoveAllOf(this);
         _drag->OnUp().RemoveAllOf(this);
@@ -43,27 +103,363 @@ void Item::OnDestroy() {
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
 }
 
-void Item::Respawn(float, float) {}
+void Item::Respawn(float, float) {
+    _onRespawnItem.Invoke();
+    if (!_isRespawn) {
+        engine::Object::Destroy(object());
+        return;
+    }
+    if (_useCustomRespawnLogic) return;
+    ForcedRespawn();
+}
 
-void Item::ChangeLayer(int order) {
-    SetLayer(order);
-    if (_renderer) _renderer->SetSortingOrder(order);
-    _onChangeLayer.Invoke(order);
+void Item::ForcedRespawn() {
+    engine::Routines::Stop(_respawn);
+    _respawn = engine::Routines::Start(this, RespawnRoutine());
+}
+
+engine::Routine Item::RespawnRoutine() {
+    auto level = world::Level::Instance();
+    if (level && level->ItemParent()) transform().SetParent(level->ItemParent(), true);
+    float length = level ? level->Length() : 0.0f;
+    transform().SetLocalPosition({engine::Random::Range(-length, length), engine::Random::Range(-5.0f, 5.0f), 0});
+    transform().SetLocalScale({0, 0, 0});
+    co_await engine::Delay(3.0f);
+    engine::Tweens::Scale(transform(), engine::Vector3{1, 1, 1}, 0.3f).SetTarget(object());
+    if (auto controller = world::ItemController::Instance()) {
+        if (auto poof = controller->GetPoofEffect()) {
+            engine::Vector3 p = transform().LocalPosition();
+            poof->transform().SetLocalPosition({p.x, p.y - 3.2f, p.z});
+        }
+    }
+    co_await engine::Delay(0.5f);
+    _respawn = {};
+    ThrowAway(0, TypeForceDirection::Random, true);
+    SwitchCollider(true);
+    SetBlockInputPointer(true);
+}
+
+void Item::StopPendingMoves() {
+    ThrowAwayStopCor();
+    engine::Routines::Stop(_respawn);
+    _respawn = {};
+}
+
+void Item::ActivateKinematic() {
+    if (_rigidbody) _rigidbody->SetType(engine::BodyType::Kinematic);
+}
+
+void Item::ActivateStatic() {
+    if (_rigidbody) _rigidbody->SetType(engine::BodyType::Static);
+}
+
+void Item::AttachToCharacter() {
+    if (!_character) {
+        ThrowAway(0.3f, TypeForceDirection::Random, true);
+        return;
+    }
+    StopPendingMoves();
+    if (_status) _status->Switch(TypeObjectStatus::Static);
+    _character->SetItem(engine::Ref<Item>(this), false);
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+}
+
+void Item::SetItemPositionAnim(engine::Vector2 position, engine::Vector3 rotation, float timeAnim) {
+    _seq.Kill();
+    _seq = engine::Tweens::CreateSequence();
+    _seq.Insert(0, engine::Tweens::MoveLocal(transform(), {position.x, position.y, 0}, timeAnim));
+    _seq.Insert(0, engine::Tweens::RotateLocal(transform(), rotation.z, timeAnim));
+    _seq.SetTarget(object());
+}
+
+void Item::SetSkin(std::shared_ptr<engine::Sprite> sprite) {
+    auto renderer = _renderer ? _renderer : GetComponent<engine::SpriteRenderer>();
+    if (!renderer) {
+        engine::Log::Error("THERE is NO SpriteRenderer");
+        return;
+    }
+    renderer->SetSprite(std::move(sprite));
+}
+
+void Item::ChangeLayer(int layer) {
+    SetLayer(layer);
+    if (_renderer) _renderer->SetSortingOrder(layer);
+    _onChangeLayer.Invoke(layer);
 }
 
 void Item::CalculateLayer() { ChangeLayer(world::ObjectLayer::OrderFromHeight(transform().Position().y, _sortingOrder)); }
 
-void Item::HandleDown() {
+std::shared_ptr<engine::Sprite> Item::GetSprite() const {
+    auto renderer = _renderer ? _renderer : GetComponent<engine::SpriteRenderer>();
+    return renderer ? renderer->GetSprite() : nullptr;
+}
+
+void Item::SwitchCollider(bool isActive) {
+    if (_collider) _collider->SetEnabled(isActive);
+}
+
+void Item::SetCell(engine::Ref<world::Cell> cell) { _cell = cell; }
+
+engine::Ref<world::Cell> Item::GetValidClosestCell() const {
+    if (_validCellsInRange.empty() || !_cell) return {};
+    engine::Vector3 p = transform().Position();
+    engine::Ref<world::Cell> best;
+    float bestDistance = 0;
+    for (const auto& cell : _validCellsInRange) {
+        if (!cell) continue;
+        engine::Vector2 c = cell->GetPosition();
+        float distance = std::hypot(c.x - p.x, c.y - p.y);
+        if (!best || distance < bestDistance) {
+            best = cell;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void Item::AddTag(world::TypeTag tag) {
+    if (std::find(_typeTags.begin(), _typeTags.end(), tag) == _typeTags.end()) _typeTags.push_back(tag);
+}
+
+void Item::RemoveTag(world::TypeTag tag) {
+    if (_typeTag == tag) _typeTag = world::TypeTag::None;
+    std::erase(_typeTags, tag);
+}
+
+void Item::ClearTags() {
+    _typeTags.clear();
+    _typeTag = world::TypeTag::None;
+}
+
+bool Item::CheckTypeTag(world::TypeTag typeTag) const {
+    return std::find(_typeTags.begin(), _typeTags.end(), typeTag) != _typeTags.end();
+}
+
+void Item::OnDown() {
     world::Level::OnTapItem();
-    if (auto level = world::Level::Instance()) level->AddActiveItem(engine::Ref<world::BaseInteractable>(this));
+    _seq.Kill();
+    // Whatever was about to carry the item off must not take it from the finger.
+    StopPendingMoves();
+    _isDown = true;
+    SetIsInShelf(false);
+    _atAnotherItem = false;
+    if (!_rigidbody) Initialize(true);
+    if (_parent) transform().SetParent(_parent, true);
+    transform().SetEulerAngles({0, 0, 0});
+    if (!_hasCustomScale && !FromShelf) transform().SetLocalScale({1, 1, 1});
+    if (_character) {
+        engine::Log::Message("Item: On down. Clear character");
+        _character->GetItem(engine::Ref<Item>(this));
+        _character->RemoveFromArea(engine::Ref<Item>(this));
+        _character = {};
+    }
     ChangeLayer(_sortingOrderDrag);
+    if (auto level = world::Level::Instance()) level->AddActiveItem(engine::Ref<world::BaseInteractable>(this));
+    if (_cell) _cell->ClearCell(engine::Ref<Item>(this));
+    _status->Switch(TypeObjectStatus::Drag);
     _onDownItem.Invoke(*this);
 }
 
-void Item::HandleUp() {
+void Item::OnUp(world::ICustomDragHandler& dragHandler) {
+    _onUpItem.Invoke(*this);
+    _autoGiveCharacter = true;
+    _isDown = false;
+    auto shelf = shelf::BottomShelf::Instance();
+    if (shelf && shelf->IsOpened() && shelf::GameplayExtensions::IsOnBottomScreen(transform())) {
+        ApplyToShelf();
+        return;
+    }
+    FromShelf = false;
+    _cell = GetValidClosestCell();
+    engine::Vector2 inertia = dragHandler.LastInertia();
+    float speed = std::hypot(inertia.x, inertia.y) * engine::Time::FixedDeltaTime();
+    if (speed > kThrowSpeed) {
+        HandleItemThrow(inertia);
+        return;
+    }
+    if (IsCharacterValid()) {
+        HandleCharacterInteraction();
+        return;
+    }
+    if (_cell && _cell->CheckItem(engine::Ref<Item>(this))) {
+        PlaceItemInCell();
+        return;
+    }
+    HandleItemFall(inertia);
+}
+
+bool Item::IsCharacterValid() const {
+    if (!_character || _character->IsInShelf() || _character->IsFall()) return false;
+    return !_cell || _cell->GetLayer() < _character->Layer();
+}
+
+void Item::HandleItemThrow(engine::Vector2 inertia) {
+    StartDinamic(inertia, true);
+    if (_character) _character->RemoveFromArea(engine::Ref<Item>(this));
+    _character = {};
+    _cell = {};
+}
+
+void Item::HandleCharacterInteraction() {
+    StopPendingMoves();
+    _cell = {};
+    _character->SetItem(engine::Ref<Item>(this), false);
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    _status->Switch(TypeObjectStatus::Static);
+    _onSetArm.Invoke();
+    _inCharacter = true;
+}
+
+void Item::PlaceItemInCell() {
+    auto current = _cell->GetItem();
+    engine::Log::Message("LLLLL ITEM CELL " + object().Name() + " " + (current ? current->object().Name() : std::string("null")));
+    if (_character) _character->RemoveFromArea(engine::Ref<Item>(this));
+    _cell->SetItem(engine::Ref<Item>(this), false, true);
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    _status->Switch(TypeObjectStatus::Static);
+}
+
+void Item::HandleItemFall(engine::Vector2 inertia) { StartDinamic(inertia, true); }
+
+void Item::StartDinamic(engine::Vector2, bool) {
+    // Until the flight physics lands the item rests where it was let go.
+    _status->Switch(TypeObjectStatus::Static);
     CalculateLayer();
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
-    _onUpItem.Invoke(*this);
+    // Every rest writes the floor record, so a re-entry never puts the item back at an older place.
+    GetItemSave()->SaveLocalPosition(transform().LocalPosition());
+}
+
+void Item::ApplyToShelf() {
+    engine::Ref<Item> self(this);
+    StopPendingMoves();
+    if (_character) {
+        _character->RemoveFromArea(self);
+        _character = {};
+    }
+    if (auto shelf = shelf::BottomShelf::Instance()) shelf->AddItem(engine::Ref<world::BaseInteractable>(this));
+    // Only the cell that holds this item lets go of it.
+    if (_cell) {
+        _cell->ClearCell(self);
+        _cell = {};
+    }
+    SetBlockInputPointer(true);
+    if (_status) _status->Switch(TypeObjectStatus::Static);
+    SetIsInShelf(true);
+    GetItemSave()->SaveInShelf();
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+}
+
+engine::Task<> Item::MoveToShelfAsync() {
+    engine::Ref<Item> self(this);
+    SetBlockInputPointer(false);
+    StopPendingMoves();
+    if (_character) {
+        _character->GetItem(self);
+        _character->RemoveFromArea(self);
+        _character = {};
+    }
+    if (_cell) {
+        _cell->ClearCell(self);
+        _cell = {};
+    }
+    if (_parent) transform().SetParent(_parent, true);
+    transform().SetEulerAngles({0, 0, 0});
+    if (_status) _status->Switch(TypeObjectStatus::Static);
+    GetItemSave()->SaveInShelf();
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    engine::Vector3 target;
+    if (auto camera = engine::Camera::Main())
+        target = camera->ScreenToWorldPoint({engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f, 0});
+    if (auto vehicle = GetComponent<shelf::TransportInShelf>()) vehicle->SetDefaultPosition();
+    _seq.Kill();
+    _seq = engine::Tweens::CreateSequence();
+    _seq.Append(engine::Tweens::Move(transform(), {target.x, target.y, 0}, 0.5f).SetEase(engine::Ease::InOutQuad));
+    _seq.AppendCallback([self] {
+        if (self) self->ChangeLayer(self->_sortingOrderDrag);
+    });
+    _seq.Append(engine::Tweens::MoveY(transform(), -8.0f, 0.3f).SetEase(engine::Ease::InOutQuad));
+    _seq.SetTarget(object());
+    co_await engine::AwaitTween(_seq);
+    Drag()->DragEnd(-1, true);
+    ApplyToShelf();
+    SetBlockInputPointer(true);
+}
+
+void Item::ThrowAway(float force, TypeForceDirection direction, bool moveOtherItems) {
+    _seq.Kill();
+    engine::Log::Message("Item: Throw away");
+    _onThrowAway.Invoke();
+    _autoGiveCharacter = false;
+    float side = direction == TypeForceDirection::Left ? -1.0f : direction == TypeForceDirection::Right ? 1.0f : engine::Random::Sign();
+    if (_parent) transform().SetParent(_parent, true);
+    transform().SetEulerAngles({0, 0, 0});
+    if (!object().ActiveSelf()) object().SetActive(true);
+    engine::Routines::Stop(_throwAway);
+    _throwAway = engine::Routines::Start(this, ThrowAwayRoutine({side * force, force}, moveOtherItems));
+}
+
+engine::Routine Item::ThrowAwayRoutine(engine::Vector2 force, bool moveOtherItems) {
+    if (!_rigidbody) Initialize(true);
+    while (_status->GetTypeObjectStatus() != TypeObjectStatus::Static) co_await engine::NextFrame();
+    if (_parent) transform().SetParent(_parent, true);
+    _validCellsInRange.clear();
+    _character = {};
+    _cell = {};
+    _throwAway = {};
+    StartDinamic(force, moveOtherItems);
+}
+
+void Item::ThrowAwayStopCor() {
+    engine::Routines::Stop(_throwAway);
+    _throwAway = {};
+}
+
+void Item::StopThrowAway() {
+    ThrowAwayStopCor();
+    if (_status) _status->Switch(TypeObjectStatus::Static);
+}
+
+void Item::OnTriggerEnter(const engine::Contact& contact) {
+    if (!_isDown || GetTypeObjectStatus() != TypeObjectStatus::Drag) return;
+    engine::Object other = contact.otherObject;
+    if (auto character = other.GetComponent<Character>()) {
+        if (!_character && !character->IsFall()) {
+            _character = character;
+            character->SetInArea(engine::Ref<Item>(this));
+            if (_cell) _cell->ExitObject();
+        }
+        return;
+    }
+    if (auto cell = other.GetComponent<world::Cell>()) {
+        if (cell->GetItem() && cell->IsOffReplace()) return;
+        if (std::find(_validCellsInRange.begin(), _validCellsInRange.end(), cell) == _validCellsInRange.end() &&
+            cell->CheckItem(engine::Ref<Item>(this)))
+            _validCellsInRange.push_back(cell);
+        _cell = cell;
+        if (!_character) cell->EnterObject();
+    }
+}
+
+void Item::OnTriggerExit(const engine::Contact& contact) {
+    if (!_isDown) return;
+    engine::Object other = contact.otherObject;
+    if (!other) return;
+    if (auto character = other.GetComponent<Character>()) {
+        if (_character) {
+            _character->RemoveFromArea(engine::Ref<Item>(this));
+            _character = {};
+            if (_cell) _cell->EnterObject();
+        }
+        return;
+    }
+    if (auto cell = other.GetComponent<world::Cell>()) {
+        std::erase(_validCellsInRange, cell);
+        if (GetTypeObjectStatus() == TypeObjectStatus::Drag && cell == _cell) {
+            _cell->ExitObject();
+            _cell = {};
+        }
+    }
 }
 
 }  // namespace objects

@@ -10,6 +10,7 @@ struct ItemGenerateParams {
     int Id3 = 0;
     int Id4 = 0;
     std::string Name;
+    bool operator==(const ItemGenerateParams&) const = default;
 };
 
 }  // namespace objects

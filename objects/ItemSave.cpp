@@ -1,17 +1,23 @@
 #include "objects/ItemSave.h"
 
+#include "engine/scene/Reflection.h"
 #include "frame/services/AllServices.h"
 #include "frame/services/ISaveService.h"
+#include "objects/Item.h"
+#include "world/Cell.h"
+#include "world/Level.h"
 
 namespace objects {
+
+ENGINE_REGISTER(ItemSave, "Sandbox.Gameplay.Items.ItemSave") {}
 
 std::shared_ptr<ItemTable> ItemSave::ItemDataTable() {
     auto save = frame::AllServices::Container().Single<frame::ISaveService>();
     if (!save) return std::make_shared<ItemTable>();
-    auto table = save->Get<std::shared_ptr<ItemTable>>(kSaveKey, nullptr);
+    auto table = save->Get<std::shared_ptr<ItemTable>>(s_saveKey, nullptr);
     if (!table) {
         table = std::make_shared<ItemTable>();
-        save->Set(kSaveKey, table);
+        save->Set(s_saveKey, table);
     }
     return table;
 }
@@ -23,5 +29,75 @@ ItemData ItemSave::GetItemData(int id) {
 }
 
 void ItemSave::SetItemData(int id, const ItemData& data) { (*ItemDataTable())[id] = data; }
+
+ItemData& ItemSave::GetItemData() {
+    // The active set is read afresh: the themed switch may have changed it since the last write.
+    _table = ItemDataTable();
+    return (*_table)[_id];
+}
+
+void ItemSave::Initialize(int id, engine::Ref<Item> item, engine::Ref<world::Level> level) {
+    _id = id;
+    _isInit = true;
+    Restore(item, level);
+}
+
+void ItemSave::Restore(engine::Ref<Item> item, engine::Ref<world::Level> level) {
+    auto table = ItemDataTable();
+    auto found = table->find(_id);
+    if (found == table->end() || !item || !level) return;
+    const ItemData record = found->second;
+    if (auto parent = level->ItemParent()) item->transform().SetParent(parent, false);
+    item->transform().SetLocalPosition(record.LocalPosition);
+    item->CalculateLayer();
+    if (record.CellId != INT_MAX) {
+        for (const auto& cell : level->Cells()) {
+            if (cell && cell->GetItem() == item) {
+                cell->SetItemOnStart({});
+                break;
+            }
+        }
+        if (auto cell = level->GetCell(record.CellId)) {
+            if (record.TypeState == TypeSaveState::Cell)
+                cell->SetItemOnStart(item);
+            else if (cell->GetItem() == item)
+                cell->SetItemOnStart({});
+        }
+    }
+    if (record.TypeState == TypeSaveState::InShelf && !item->IsShelfItem) item->object().SetActive(false);
+}
+
+void ItemSave::SaveLocalPosition(engine::Vector3 position) {
+    if (!_isInit) return;
+    ItemData& record = GetItemData();
+    record.LocalPosition = position;
+    record.TypeState = TypeSaveState::Floor;
+}
+
+void ItemSave::SaveCell(int cellId) {
+    if (!_isInit) return;
+    ItemData& record = GetItemData();
+    record.CellId = cellId;
+    record.TypeState = TypeSaveState::Cell;
+}
+
+void ItemSave::SaveConnect(int connectId) {
+    if (!_isInit) return;
+    ItemData& record = GetItemData();
+    record.ConnetId = connectId;
+    record.TypeState = TypeSaveState::Connecting;
+}
+
+void ItemSave::SaveInShelf() {
+    if (!_isInit) return;
+    GetItemData().TypeState = TypeSaveState::InShelf;
+}
+
+void ItemSave::SaveGeneratedItem(const ItemGenerateParams& generateParams, int id) {
+    if (!_isInit) return;
+    ItemData& record = GetItemData();
+    record.GenerateParams = generateParams;
+    record.GeneratorId = id;
+}
 
 }  // namespace objects

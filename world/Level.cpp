@@ -297,10 +297,7 @@ void Level::AddGeneratedItem(engine::Ref<objects::Item> item, const objects::Ite
     item->IdSaveForRemowe = id;
     item->Initialize(true);
     item->InitializeItemSave(id, engine::Ref<Level>(this));
-    auto record = objects::ItemSave::GetItemData(id);
-    record.GenerateParams = generateParams;
-    record.GeneratorId = idGenerator;
-    objects::ItemSave::SetItemData(id, record);
+    item->GetItemSave()->SaveGeneratedItem(generateParams, idGenerator);
     _items.push_back(item);
 }
 

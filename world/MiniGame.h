@@ -4,15 +4,14 @@
 
 namespace world {
 
-// A puzzle's completion flag.
+// A puzzle's completion flag, which the room counts.
 class MiniGame : public engine::Component {
     ENGINE_REFLECT(MiniGame);
 
 public:
     bool IsComplited() const { return _isComplited; }
-    void SetComplited(bool done) { _isComplited = done; }
+    void MiniGameComplited(bool isComplited) { _isComplited = isComplited; }
 
-private:
     bool _isComplited = false;
 };
 

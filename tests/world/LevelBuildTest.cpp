@@ -110,9 +110,9 @@ TEST_F(LevelBuildTest, CountsKeepOneEntryPerObject) {
     Room()->AddMiniGame(one);
     Room()->AddMiniGame(one);
     Room()->AddMiniGame(two);
-    one->SetComplited(true);
+    one->MiniGameComplited(true);
     EXPECT_FALSE(Room()->CheckGamesIsComplited());
-    two->SetComplited(true);
+    two->MiniGameComplited(true);
     EXPECT_TRUE(Room()->CheckGamesIsComplited());
 }
 
