@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/device/Analytics.h"
+#include "engine/locale/Localization.h"
+#include "engine/net/Links.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "services/analytics/TrackingController.h"
+#include "services/moreapps/ShelfCanvasController.h"
+#include "services/moreapps/ShelfItem.h"
+#include "services/moreapps/ShelfLocals.h"
+#include "services/parentalgate/ParentalGateMath.h"
+#include "ServicesFixture.h"
+
+using namespace services;
+
+namespace {
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : engine::Analytics::Events()) names.push_back(e.name);
+    return names;
+}
+
+class MoreAppsTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        engine::Links::ClearOpened();
+        LoadScene("MainMenu");
+        gate = engine::Object::Create("ParentalGate").AddComponent<ParentalGateMath>();
+        TrackingController::Instance();
+        ASSERT_TRUE(FramesUntil([] { return TrackingController::IsInitialize; }));
+        engine::Analytics::Reset();
+    }
+    // A tile with its button under a grid of the given number of tiles before it.
+    engine::Ref<ShelfItem> Tile(engine::Object grid, ShelfItem::ItemType type, const std::string& id,
+                                const std::string& url) {
+        engine::Object tile = engine::Object::Create("Tile " + id, grid.transform());
+        tile.AddComponent<engine::RectTransform>();
+        auto item = tile.AddComponent<ShelfItem>();
+        engine::Object button = engine::Object::Create("Button", tile.transform());
+        button.AddComponent<engine::RectTransform>();
+        item->getNowButton = button.AddComponent<engine::Button>();
+        engine::Object text = engine::Object::Create("Text", button.transform());
+        text.AddComponent<engine::RectTransform>();
+        text.AddComponent<engine::Label>();
+        ShelfData::ShelfItemInfo info(id, url);
+        info.title = id;
+        item->SetItemInfo(nullptr, info);
+        item->SetItemType(type);
+        return item;
+    }
+
+    engine::Ref<ParentalGateMath> gate;
+};
+
+TEST_F(MoreAppsTest, TheButtonLeadsThroughTheGateToTheShelfScene) {
+    engine::SceneData::AddScene("ShelfScene", R"({"objects": []})");
+    auto controller = engine::Object::Create("ShelfCanvas").AddComponent<ShelfCanvasController>();
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right ? "right answer" : "closed");
+        engine::Analytics::Reset();
+        controller->OnShelfButtonPressed();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"parental_gate", "button_clicked", "shelf_parental_gate_open"}));
+        const auto events = engine::Analytics::Events();
+        ASSERT_EQ(events.size(), 3u);
+        EXPECT_EQ(events[0].parameters,
+                  (std::vector<engine::AnalyticsParameter>{{"scene", std::string("main_menu")},
+                                                           {"room", std::string("none")},
+                                                           {"button", std::string("btn_more_apps")},
+                                                           {"item_type", std::string("none")},
+                                                           {"item", std::string("none")}}));
+        engine::Engine::RunSeconds(1.0f);
+        ASSERT_TRUE(gate->isPopupShown);
+        if (right) gate->Answer(gate->LeftNumber() + gate->RightNumber());
+        else gate->Close();
+        engine::Engine::RunSeconds(3.0f);
+        EXPECT_EQ(engine::SceneManager::ActiveScene().Name(), right ? "ShelfScene" : "MainMenu");
+        auto names = Names();
+        ASSERT_GE(names.size(), 3u);
+        EXPECT_EQ(names.size() > 3 && names[3] == "shelf_parental_gate_success", right);
+    }
+}
+
+TEST_F(MoreAppsTest, ATileOpensTheStorePageOnceAndReportsItsPlace) {
+    engine::Object grid = engine::Object::Create("Grid");
+    grid.AddComponent<engine::RectTransform>();
+    auto big = Tile(grid, ShelfItem::ItemType::BigBanner, "com.maker.first", "market://details?id=com.maker.first");
+    auto first = Tile(grid, ShelfItem::ItemType::SmallBanner, "com.maker.second", "x");
+    auto second = Tile(grid, ShelfItem::ItemType::SmallBanner, "com.maker.third", "x");
+    auto noUrl = Tile(grid, ShelfItem::ItemType::SmallBanner, "com.maker.nourl", "");
+    engine::Engine::Frame();
+    EXPECT_EQ(big->getNowButton->GetComponentInChildren<engine::Label>()->Text(), "Get now");
+
+    struct Case { engine::Ref<ShelfItem> tile; std::string id; std::int64_t position; bool opens; };
+    const Case cases[] = {
+        {big, "com.maker.first", 1, true},
+        {second, "com.maker.third", 4, true},  // the second small tile after the first one and the large one
+        {noUrl, "com.maker.nourl", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        engine::Links::ClearOpened();
+        engine::Analytics::Reset();
+        c.tile->getNowButton->Press();
+        c.tile->getNowButton->Press();  // within the lock: not taken
+        const auto events = engine::Analytics::Events();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].name, "shelf_download_button_clicked");
+        EXPECT_EQ(events[0].parameters, (std::vector<engine::AnalyticsParameter>{{"AppID", c.id}, {"position", c.position}}));
+        EXPECT_EQ(engine::Links::Opened(),
+                  c.opens ? std::vector<std::string>{"market://details?id=" + c.id} : std::vector<std::string>{});
+        engine::Engine::RunSeconds(1.1f);
+        EXPECT_TRUE(c.tile->canPressButton);
+    }
+    (void)first;
+}
+
+TEST_F(MoreAppsTest, LabelsFollowTheLanguageCode) {
+    struct Case { const char* language; const char* open; const char* getNow; const char* featured; };
+    const Case cases[] = {
+        {"English", "Open", "Get now", "Featured"},
+        {"Russian", "Открыть", "Скачать", "Рекомендуем"},
+        {"German", "Öffnen", "Erhalten", "Angesagt"},
+        {"Filipino", "Open", "Get now", "Inirekomenda"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine::Localization::SetCurrent(c.language)) << c.language;
+        EXPECT_EQ(ShelfLocals::GetDefaultLanguageOpen(), c.open) << c.language;
+        EXPECT_EQ(ShelfLocals::GetDefaultLanguageGetNow(), c.getNow) << c.language;
+        EXPECT_EQ(ShelfLocals::GetDefaultLanguageFeatured(), c.featured) << c.language;
+    }
+}
+
+}  // namespace
