@@ -6,6 +6,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Analytics.h"
+#include "engine/io/Files.h"
+#include "engine/io/Image.h"
+#include "frame/popups/EscapeButtonClickHandler.h"
+#include "services/moreapps/ShelfScene.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/Links.h"
 #include "engine/ui/Button.h"
@@ -137,6 +141,47 @@ TEST_F(MoreAppsTest, LabelsFollowTheLanguageCode) {
         EXPECT_EQ(ShelfLocals::GetDefaultLanguageGetNow(), c.getNow) << c.language;
         EXPECT_EQ(ShelfLocals::GetDefaultLanguageFeatured(), c.featured) << c.language;
     }
+}
+
+// A picture in the shelf folder, as the download leaves it.
+void Picture(const std::string& name) {
+    engine::Image image;
+    image.width = image.height = 4;
+    image.pixels.assign(4 * 4 * 4, 200);
+    auto png = engine::Image::EncodePng(image);
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(engine::Files::WriteBytes(ShelfData::ShelfFolder() / name, *png));
+}
+
+TEST_F(MoreAppsTest, ShelfSceneLeadsWithTheTopAppAndOffersOnlyAppsToGet) {
+    auto app = [](const std::string& id) {
+        auto info = std::make_shared<ShelfData::ShelfItemInfo>(id, "market://details?id=" + id);
+        info->icon = id + "-icon.png";
+        info->banner = id + "-banner.png";
+        return info;
+    };
+    // The top app is installed, the second too, the fourth has no picture.
+    ShelfData::apps = {app("com.maker.top"), app("com.maker.installed"), app("com.maker.get"),
+                       app("com.maker.nopicture"), app("com.maker.last")};
+    for (const char* name : {"com.maker.top-banner.png", "com.maker.installed-icon.png", "com.maker.get-icon.png",
+                             "com.maker.last-icon.png"})
+        Picture(name);
+    auto facts = engine::DeviceProfile::Get();
+    facts.installedPackages = {"com.maker.top", "com.maker.installed"};
+    engine::DeviceProfile::Set(facts);
+
+    engine::SceneData::AddScene("Before", R"({"objects": []})");
+    auto scene = engine::Object::Create("Canvas_landscape_portrail").AddComponent<ShelfScene>();
+    engine::Engine::Frame();
+    std::vector<std::string> shown;
+    for (const auto& tile : scene->tiles) shown.push_back(tile->bundleId + "@" + std::to_string(tile->Position()));
+    EXPECT_EQ(shown, (std::vector<std::string>{"com.maker.top@1", "com.maker.get@2", "com.maker.last@3"}));
+    EXPECT_EQ(scene->tiles[0]->getNowButton->GetComponentInChildren<engine::Label>()->Text(), "Open");
+
+    frame::EscapeButtonClickHandler::OnBackButtonClicked().Invoke();
+    engine::Engine::RunSeconds(3.0f);
+    EXPECT_EQ(engine::SceneManager::ActiveScene().Name(), "MainMenu");
+    ShelfData::apps.clear();
 }
 
 }  // namespace
