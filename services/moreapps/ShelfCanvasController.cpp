@@ -4,6 +4,7 @@
 #include "engine/audio/Sounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/io/Files.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Reflection.h"
@@ -76,7 +77,9 @@ void ShelfCanvasController::CheckForShelf() {
     auto rotation = ShelfData::ShelfRotationLogic();
     if (ShelfData::apps.empty() || rotation.empty() || !rotation.front()) return;
     // The button shows the top app's icon; without that picture it stays hidden.
-    auto texture = engine::Texture::Load(ShelfData::ShelfFolder() / (rotation.front()->bundleId + "-icon.png"));
+    const auto iconFile = ShelfData::ShelfFolder() / (rotation.front()->bundleId + "-icon.png");
+    if (!engine::Files::Exists(iconFile)) return;
+    auto texture = engine::Texture::Load(iconFile);
     if (!texture) return;
     if (image) image->SetSprite(engine::Sprite::Create(texture, engine::Vector2{0.5f, 0.5f}));
     isHidden = false;

@@ -184,4 +184,47 @@ TEST_F(MoreAppsTest, ShelfSceneLeadsWithTheTopAppAndOffersOnlyAppsToGet) {
     ShelfData::apps.clear();
 }
 
+TEST_F(MoreAppsTest, TheButtonSlidesInOnlyWhenTheShelfIsReady) {
+    struct Case { const char* what; bool allInstalled; bool badge; bool topIcon; bool shown; };
+    const Case cases[] = {
+        {"ready", false, true, true, true},
+        {"every app installed", true, true, true, false},
+        {"no badge", false, false, true, false},
+        {"no icon file of the top app", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::Reset();
+        ServicesTest::SetUp();
+        LoadScene("MainMenu");
+        auto shelf = engine::Object::Create("[Shelf]").AddComponent<ShelfData>();
+        engine::Engine::Frame();
+        ASSERT_TRUE(ShelfData::_instance);
+        auto app = std::make_shared<ShelfData::ShelfItemInfo>("com.maker.top", "market://details?id=com.maker.top");
+        app->icon = "top-icon.png";
+        ShelfData::apps = ShelfData::cloneApps = {app};
+        Picture("top-icon.png");
+        if (c.topIcon) Picture("com.maker.top-icon.png");
+        ShelfData::badgeSprite = c.badge ? engine::Sprite::CreateStandIn("badge", {8, 8}) : nullptr;
+        auto facts = engine::DeviceProfile::Get();
+        facts.installedPackages = c.allInstalled ? std::vector<std::string>{"com.maker.top"} : std::vector<std::string>{};
+        engine::DeviceProfile::Set(facts);
+
+        engine::Object canvas = engine::Object::Create("MoreApps");
+        engine::Object button = engine::Object::Create("ShelfButton", canvas.transform());
+        auto rect = button.AddComponent<engine::RectTransform>();
+        rect->SetSizeDelta({240, 240});
+        auto controller = canvas.AddComponent<ShelfCanvasController>();
+        controller->shelfButtonRectTransform = rect;
+        controller->image = engine::Object::Create("Icon", button.transform()).AddComponent<engine::UiImage>();
+        engine::Engine::RunSeconds(1.5f);
+        EXPECT_EQ(controller->badgeShown, c.badge && !c.allInstalled);
+        EXPECT_EQ(rect->AnchoredPosition().y, c.shown ? 0.0f : -240.0f);
+        ShelfData::apps.clear();
+        ShelfData::cloneApps.clear();
+        ShelfData::badgeSprite = nullptr;
+        (void)shelf;
+    }
+}
+
 }  // namespace
