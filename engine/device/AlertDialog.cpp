@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceCalls.h"
+#include "engine/device/SystemAlertBox.h"
 #include "engine/io/MainThreadQueue.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ std::uint64_t AlertDialog::Show(std::string title, std::string message, std::vec
     args.insert(args.end(), alert.buttons.begin(), alert.buttons.end());
     DeviceCalls::Record("AlertDialog.Show", std::move(args));
     if (presenter) presenter(alert);
+    else detail::ShowSystemAlertBox(alert);
     return alert.id;
 }
 

@@ -14,7 +14,9 @@ struct Alert {
 };
 
 // The system's alert box. Show records the alert and hands it to the presenter when one is
-// set (the rendering layer draws it and calls Answer); until answered it is pending. The
+// set (the rendering layer draws it and calls Answer); without one, a run with a real window
+// shows the desktop's message box and answers with the person's choice, while headless runs
+// only record it. Until answered it is pending. The
 // answer's callback runs on the main thread at the start of the next frame, whichever thread
 // answered.
 class AlertDialog {

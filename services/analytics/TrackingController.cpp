@@ -1,5 +1,7 @@
 #include "services/analytics/TrackingController.h"
 
+#include <cstdint>
+
 #include <cctype>
 
 #include "engine/core/Engine.h"
@@ -13,6 +15,8 @@
 #include "engine/scene/Reflection.h"
 #include "services/analytics/SenderEventsTracking.h"
 #include "services/analytics/TrackingConstants.h"
+#include "services/moreapps/ShelfCanvasController.h"
+#include "services/moreapps/ShelfItem.h"
 #include "frame/storage/AppPlayerPrefs.h"
 
 namespace services {
@@ -86,6 +90,7 @@ void TrackingController::Start() {
         [this](engine::Scene scene, engine::LoadMode) { OnSceneLoaded(scene.Name()); }, this);
     _unloadedToken =
         engine::SceneManager::SceneUnloaded().Add([this](engine::Scene scene) { OnSceneUnloaded(scene.Name()); }, this);
+    SubscribeMoreApps();
     if (readinessRequested) return;
     readinessRequested = true;
     int requestedIn = generation;
@@ -114,6 +119,29 @@ void TrackingController::OnDestroy() {
     if (_loadedToken) engine::SceneManager::SceneLoaded().Remove(_loadedToken);
     if (_unloadedToken) engine::SceneManager::SceneUnloaded().Remove(_unloadedToken);
     _loadedToken = _unloadedToken = 0;
+    ShelfCanvasController::OnShelfButtonClicked().RemoveOwner(this);
+    ShelfCanvasController::OnShelfParentalGateOpened().RemoveOwner(this);
+    ShelfCanvasController::OnShelfParentalGatePassed().RemoveOwner(this);
+    ShelfItem::OnGetNowButtonClicked().RemoveOwner(this);
+}
+
+// The controller is the one sender of the more-apps events, so none is counted twice.
+void TrackingController::SubscribeMoreApps() {
+    ShelfCanvasController::OnShelfButtonClicked().Add([] {
+        SenderEventsTracking::SendEventsTracking(TrackingConstants::ParentalGate,
+                                                 {{"scene", GetSceneID()}, {"room", GetRoomID()},
+                                                  {"button", std::string(kMoreAppsButton)},
+                                                  {"item_type", std::string("none")}, {"item", std::string("none")}});
+        SendEventButtonCliced(kMoreAppsButton);
+    }, this);
+    ShelfCanvasController::OnShelfParentalGateOpened().Add(
+        [] { SenderEventsTracking::SendEventsTracking("shelf_parental_gate_open"); }, this);
+    ShelfCanvasController::OnShelfParentalGatePassed().Add(
+        [] { SenderEventsTracking::SendEventsTracking("shelf_parental_gate_success"); }, this);
+    ShelfItem::OnGetNowButtonClicked().Add([](const std::string& bundleId, int position) {
+        SenderEventsTracking::SendEventsTracking("shelf_download_button_clicked",
+                                                 {{"AppID", bundleId}, {"position", static_cast<std::int64_t>(position)}});
+    }, this);
 }
 
 void TrackingController::OnApplicationFocus(bool focused) {

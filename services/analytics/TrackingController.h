@@ -38,6 +38,8 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    static constexpr const char* kMoreAppsButton = "btn_more_apps";
+    void SubscribeMoreApps();
     static void HandleReadiness(const std::string& status);
     static void SendSessionBegin();
     static void SetFirstOpenProperty();

@@ -8,7 +8,8 @@
 
 namespace services {
 
-// Local notifications: asks once for the permission to post them and registers the channel.
+// Local notifications: asks once for the permission to post them, registers the channel, and
+// while the app is away keeps two reminders scheduled on the device.
 class NotificationController : public engine::Component {
     ENGINE_REFLECT(NotificationController);
 
@@ -34,7 +35,15 @@ public:
     TimerStruct repeatNotificationTimer{4, 0, 0, 0};
 
     void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void RegisterForNotif();
+
+    void ScheduleAndroidNotification(const TimerStruct& firstFireTime, const TimerStruct& repeatFireTime,
+                                     const std::string& message, bool canRepeat);
+    // The reminder text of that language ("": the current one), else the English one.
+    static std::string GetLocalizedText(const std::string& nameOfText, std::string language);
+    static std::int64_t Seconds(const TimerStruct& span);
 
 private:
     engine::Task<> RequestNotificationPermission();

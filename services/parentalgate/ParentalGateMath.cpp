@@ -6,9 +6,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/Random.h"
+#include "engine/locale/Localization.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Reflection.h"
+#include "engine/tween/Tweens.h"
+#include "frame/audio/CommonAudioClips.h"
+#include "frame/popups/EscapeButtonClickHandler.h"
 #include "services/parentalgate/ParentalGateView.h"
+#include "services/parentalgate/ParetalGateTitle.h"
 
 namespace services {
 
@@ -21,6 +29,8 @@ std::optional<int> DigitOf(const std::string& name) {
     if (error != std::errc() || end != name.data() + name.size() || digit < 0 || digit > 9) return std::nullopt;
     return digit;
 }
+
+enum Clip { kClick, kNumber, kRight, kWrong, kGet };
 }  // namespace
 
 void ParentalGateMath::OnCreate() {
@@ -34,12 +44,28 @@ void ParentalGateMath::OnCreate() {
         ParentalGateView view = ParentalGateView::Build(object());
         canvasGroup = view.canvasGroup;
         popupTransform = view.popupTransform;
+        titleLabel = view.titleLabel;
         taskLabel = view.taskLabel;
         numberButtons = view.numberButtons;
         closeButton = view.closeButton;
         layerCloseButton = view.layerCloseButton;
+        clearAnswerButton = view.clearAnswerButton;
+        if (titleLabel) titleLabel->object().AddComponent<ParetalGateTitle>();
     }
+    if (popupTransform) {
+        popupTransform->SetAnchoredPosition({kClosedX, kClosedY});
+        popupTransform->transform().SetLocalEulerAngles({0, 0, kClosedAngle});
+    }
+    if (clearAnswerButton) clearAnswerButton->object().SetActive(false);
     BindKeys();
+    engine::Ref<ParentalGateMath> self = engine::RefTo(this);
+    frame::EscapeButtonClickHandler::Subscribe([self] {
+        if (auto* gate = self.Get()) gate->OnBackKey();
+    }, this);
+}
+
+void ParentalGateMath::OnDestroy() {
+    if (instance.Get() == this) frame::EscapeButtonClickHandler::Unsubscribe(static_cast<const void*>(this));
 }
 
 void ParentalGateMath::BindKeys() {
@@ -52,12 +78,70 @@ void ParentalGateMath::BindKeys() {
             if (auto* gate = self.Get()) gate->Input(d);
         });
     }
-    for (const auto& key : {closeButton, layerCloseButton}) {
-        if (!key) continue;
-        key->OnClick().AddListener([self] {
-            if (auto* gate = self.Get()) gate->Close();
-        });
+    if (closeButton) closeButton->OnClick().AddListener([self] {
+        auto* gate = self.Get();
+        if (!gate || !gate->isPopupShown || !gate->touchEnabled) return;
+        gate->PlayClip(kClick);
+        gate->Close();
+    });
+    if (layerCloseButton) layerCloseButton->OnClick().AddListener([self] {
+        if (auto* gate = self.Get()) gate->Close();
+    });
+    if (clearAnswerButton) clearAnswerButton->OnClick().AddListener([self] {
+        if (auto* gate = self.Get()) gate->ClearAnswer();
+    });
+}
+
+void ParentalGateMath::PlayClip(int which) {
+    auto clips = engine::Assets::Load<frame::CommonAudioClips>(frame::CommonAudioClips::kAssetPath);
+    if (!clips) return;
+    const engine::AssetRef<engine::AudioClip>* ref = nullptr;
+    switch (which) {
+        case kClick: ref = &clips->clickClip; break;
+        case kNumber: ref = &clips->parentalGateNumberClickClip; break;
+        case kRight: ref = &clips->parentalGateRightClip; break;
+        case kWrong: ref = &clips->parentalGateWrongClip; break;
+        default: ref = &clips->getClip; break;
     }
+    if (auto clip = ref->Get()) engine::Sounds::PlayInterfaceSound(clip);
+}
+
+std::string ParentalGateMath::TaskClipPath(int n) {
+    return "localization/" + engine::Localization::CurrentCode() + "/title-" + std::to_string(n);
+}
+
+void ParentalGateMath::PlayTask() {
+    // A language without recorded prompts stays silent rather than sounding a stand-in.
+    const std::string path = TaskClipPath(engine::Random::Range(1, 6));
+    if (!engine::Assets::Exists<engine::AudioClip>(path)) return;
+    if (auto clip = engine::Assets::Load<engine::AudioClip>(path)) engine::Sounds::PlayInterfaceSound(clip);
+}
+
+void ParentalGateMath::AnimateOpening() {
+    if (!popupTransform) return;
+    engine::Tweens::Kill(popupTransform.Get());
+    engine::Tweens::Kill(popupTransform->object());
+    popupTransform->SetAnchoredPosition({kClosedX, kClosedY});
+    popupTransform->transform().SetLocalEulerAngles({0, 0, kClosedAngle});
+    engine::Ref<engine::RectTransform> rect = popupTransform;
+    engine::Tweens::To([rect] { return rect ? rect->AnchoredPosition() : engine::Vector2{}; },
+                       [rect](engine::Vector2 p) { if (rect) rect->SetAnchoredPosition(p); }, engine::Vector2{0, 0},
+                       kOpenSeconds)
+        .SetEase(engine::Ease::OutBack)
+        .SetTarget(popupTransform->object());
+    engine::Tweens::RotateLocal(popupTransform->transform(), 0, kOpenSeconds).SetEase(engine::Ease::OutSine);
+}
+
+void ParentalGateMath::AnimateClosing() {
+    if (!popupTransform) return;
+    engine::Tweens::Kill(popupTransform->object());
+    engine::Ref<engine::RectTransform> rect = popupTransform;
+    engine::Tweens::To([rect] { return rect ? rect->AnchoredPosition() : engine::Vector2{}; },
+                       [rect](engine::Vector2 p) { if (rect) rect->SetAnchoredPosition(p); },
+                       engine::Vector2{kClosedX, kClosedY}, kCloseSeconds)
+        .SetEase(engine::Ease::InBack)
+        .SetTarget(popupTransform->object());
+    engine::Tweens::RotateLocal(popupTransform->transform(), kClosedAngle, kCloseSeconds).SetEase(engine::Ease::InSine);
 }
 
 void ParentalGateMath::Show(Action callbackOnSuccess, Action callbackOnFail, bool withAnimation) {
@@ -70,32 +154,89 @@ void ParentalGateMath::Show(Action callbackOnSuccess, Action callbackOnFail, boo
         canvasGroup->SetAlpha(1);
         canvasGroup->SetBlocksRaycasts(true);
     }
+    _closing = false;
     touchEnabled = false;
-    if (withAnimation) engine::Forget(EnableTouchAfter(kOpenSeconds, _showing));
-    else touchEnabled = true;
+    if (withAnimation) {
+        AnimateOpening();
+        engine::Forget(EnableTouchAfter(kOpenSeconds, _showing));
+    } else {
+        if (popupTransform) {
+            engine::Tweens::Kill(popupTransform->object());
+            popupTransform->SetAnchoredPosition({0, 0});
+            popupTransform->transform().SetLocalEulerAngles({0, 0, 0});
+        }
+        touchEnabled = true;
+    }
 }
 
 void ParentalGateMath::Input(int digit) {
     if (!isPopupShown || !touchEnabled) return;
+    PlayClip(kNumber);
     input = input <= 0 ? digit : input * 10 + digit;
     ShowTask();
+    ShowClearKey();
     if (input == _leftNumber + _rightNumber || input >= 10) Answer(input);
 }
 
 void ParentalGateMath::Answer(int answer) {
     if (!isPopupShown || !touchEnabled) return;
+    touchEnabled = false;
     if (answer != _leftNumber + _rightNumber) {
-        GenerateMathTask();
+        PlayClip(kWrong);
+        engine::Forget(WrongAnswer(_showing));
         return;
     }
-    touchEnabled = false;
+    PlayClip(kRight);
+    _closing = true;
     engine::Forget(CloseGate(kRightAnswerSeconds, true, _showing));
 }
 
 void ParentalGateMath::Close() {
     if (!isPopupShown || !touchEnabled) return;
     touchEnabled = false;
+    _closing = true;
     engine::Forget(CloseGate(0.0f, false, _showing));
+}
+
+void ParentalGateMath::OnBackKey() {
+    if (!isPopupShown || _closing) return;
+    touchEnabled = false;
+    _closing = true;
+    engine::Forget(CloseGate(0.0f, false, _showing));
+}
+
+void ParentalGateMath::ClearAnswer() {
+    if (!isPopupShown || !touchEnabled) return;
+    PlayClip(kGet);
+    input = -1;
+    ShowTask();
+    ShowClearKey();
+}
+
+// The clear key is there exactly while one digit has been typed.
+void ParentalGateMath::ShowClearKey() {
+    if (clearAnswerButton) clearAnswerButton->object().SetActive(input >= 0 && input < 10);
+}
+
+// The popup shakes, the task line goes, and a new task comes back before touches do.
+engine::Task<> ParentalGateMath::WrongAnswer(std::uint64_t showing) {
+    if (popupTransform) {
+        engine::Transform t = popupTransform->transform();
+        auto sequence = engine::Tweens::CreateSequence();
+        sequence.Append(engine::Tweens::MoveLocalX(t, -10, kShakeStepSeconds).SetRelative().SetEase(engine::Ease::OutSine));
+        sequence.Append(engine::Tweens::MoveLocalX(t, 20, kShakeStepSeconds).SetRelative().SetEase(engine::Ease::InOutSine));
+        sequence.Append(engine::Tweens::MoveLocalX(t, -10, kShakeStepSeconds).SetRelative().SetEase(engine::Ease::InOutSine));
+        sequence.SetTarget(popupTransform->object());
+    }
+    if (taskLabel) taskLabel->SetText("");
+    co_await engine::Delay(3 * kShakeStepSeconds);
+    if (showing != _showing || _closing) co_return;
+    GenerateMathTask();
+    if (clearAnswerButton) clearAnswerButton->object().SetActive(false);
+    co_await engine::Delay(kReshowSeconds);
+    if (showing != _showing || _closing) co_return;
+    PlayTask();
+    touchEnabled = true;
 }
 
 // Tens from 20 to 70 plus one digit from 1 to 8.
@@ -114,11 +255,15 @@ void ParentalGateMath::ShowTask() {
 
 engine::Task<> ParentalGateMath::EnableTouchAfter(float seconds, std::uint64_t showing) {
     co_await engine::Delay(seconds);
-    if (showing == _showing && isPopupShown) touchEnabled = true;
+    if (showing != _showing || !isPopupShown || _closing) co_return;
+    PlayTask();
+    touchEnabled = true;
 }
 
 engine::Task<> ParentalGateMath::CloseGate(float delay, bool succeeded, std::uint64_t showing) {
     if (delay > 0) co_await engine::Delay(delay);
+    if (showing != _showing) co_return;
+    AnimateClosing();
     co_await engine::Delay(kCloseSeconds);
     if (showing != _showing) co_return;  // opened again meanwhile: that opening owns the callbacks
     // Exactly one callback per opening; taken first, so a callback may open the gate again.
@@ -142,7 +287,11 @@ ENGINE_REGISTER(ParentalGateMath, "Services.ParentalGateMath") {
     t.Field("numberButtons", &ParentalGateMath::numberButtons);
     t.Field("closeButton", &ParentalGateMath::closeButton);
     t.Field("layerCloseButton", &ParentalGateMath::layerCloseButton);
+    t.Field("clearAnswerButton", &ParentalGateMath::clearAnswerButton);
+    t.Field("titleLabel", &ParentalGateMath::titleLabel);
     t.Method("Close", &ParentalGateMath::Close);
+    t.Method("ClearAnswer", &ParentalGateMath::ClearAnswer);
+    t.Method("PlayTask", &ParentalGateMath::PlayTask);
 }
 
 }  // namespace services

@@ -12,7 +12,8 @@
 namespace services {
 
 // The math parental gate: one kept popup asking a two-digit addition. A right answer closes
-// it with success; any other way of closing it is a failure.
+// it with success; any other way of closing it (close key, shade, back key) is a failure. A
+// wrong answer shakes the popup and asks a new task.
 class ParentalGateMath : public ParentalGate {
     ENGINE_REFLECT(ParentalGateMath);
 
@@ -21,6 +22,12 @@ public:
     static constexpr float kRightAnswerSeconds = 0.5f;
     static constexpr float kCloseSeconds = 0.5f;
     static constexpr float kFadeSeconds = 0.1f;
+    static constexpr float kShakeStepSeconds = 0.2f;
+    static constexpr float kReshowSeconds = 0.6f;
+    // Where the popup waits while closed, in interface units, and how far it is turned then.
+    static constexpr float kClosedX = 1920.0f;
+    static constexpr float kClosedY = -1080.0f;
+    static constexpr float kClosedAngle = 90.0f;
 
     // The kept gate: the first one created; later ones destroy their object.
     static inline engine::Ref<ParentalGateMath> instance;
@@ -28,10 +35,12 @@ public:
     // The popup's parts; a gate created without them builds a plain popup of its own.
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::RectTransform> popupTransform;
+    engine::Ref<engine::Label> titleLabel;
     engine::Ref<engine::Label> taskLabel;
     std::vector<engine::Ref<engine::Button>> numberButtons;  // each named by its digit
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> layerCloseButton;
+    engine::Ref<engine::Button> clearAnswerButton;
 
     // True from Show until the closing fade has ended.
     bool isPopupShown = false;
@@ -41,6 +50,7 @@ public:
     int input = -1;
 
     void OnCreate() override;
+    void OnDestroy() override;
     void Show(Action callbackOnSuccess, Action callbackOnFail, bool withAnimation) override;
 
     // A digit key: a lone 0 stays replaceable; the answer is checked once it is right or has
@@ -50,12 +60,25 @@ public:
     void Answer(int answer);
     // The close key, the shade behind the popup: closing without answering.
     void Close();
+    // The back key closes an open gate whose answer is not already being taken.
+    void OnBackKey();
+    // Forgets a half-typed answer.
+    void ClearAnswer();
+    // The spoken task, for the easy task only: "localization/<code>/title-1" to "-5".
+    void PlayTask();
+    // The clip PlayTask would play for n (1 to 5).
+    static std::string TaskClipPath(int n);
 
     int LeftNumber() const { return _leftNumber; }
     int RightNumber() const { return _rightNumber; }
 
 private:
     void BindKeys();
+    void PlayClip(int which);
+    void ShowClearKey();
+    void AnimateOpening();
+    void AnimateClosing();
+    engine::Task<> WrongAnswer(std::uint64_t showing);
     void GenerateMathTask();
     void ShowTask();
     engine::Task<> EnableTouchAfter(float seconds, std::uint64_t showing);
@@ -67,6 +90,8 @@ private:
     Action _calbackOnFailure;
     // Counts openings, so steps of an earlier opening leave a newer one alone.
     std::uint64_t _showing = 0;
+    // A closing under way for the current opening: the back key leaves it alone.
+    bool _closing = false;
 };
 
 }  // namespace services

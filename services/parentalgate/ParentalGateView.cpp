@@ -70,7 +70,10 @@ ParentalGateView ParentalGateView::Build(Object host) {
     view.popupTransform->object().AddComponent<engine::UiImage>()->SetColor(engine::Color::White());
     engine::Transform popup = view.popupTransform->transform();
 
-    auto task = Element("Task", popup, {0, 200}, {760, 140});
+    auto title = Element("Title", popup, {0, 280}, {760, 70});
+    view.titleLabel = Text(title->transform(), "", 44);
+
+    auto task = Element("Task", popup, {0, 180}, {760, 140});
     view.taskLabel = Text(task->transform(), "", 84);
 
     // Two rows: 1 to 5, then 6 to 9 and 0.
@@ -81,6 +84,7 @@ ParentalGateView ParentalGateView::Build(Object host) {
         view.numberButtons.push_back(Key(std::to_string(digit), popup, position, keySize));
     }
     view.closeButton = Key("X", popup, {405, 275}, {90, 90});
+    view.clearAnswerButton = Key("C", popup, {340, 180}, {110, 110});
     return view;
 }
 

@@ -13,13 +13,15 @@ namespace services {
 struct ParentalGateView {
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::RectTransform> popupTransform;
+    engine::Ref<engine::Label> titleLabel;
     engine::Ref<engine::Label> taskLabel;
     std::vector<engine::Ref<engine::Button>> numberButtons;  // named "0" to "9"
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> layerCloseButton;
+    engine::Ref<engine::Button> clearAnswerButton;
 
     // A plain popup on its own overlay canvas on host: a shade that closes it, a panel with the
-    // task line, ten digit keys and a close key. Hidden (transparent, letting touches through).
+    // task line, ten digit keys, a clear key and a close key. Hidden (transparent, letting touches through).
     static ParentalGateView Build(engine::Object host);
 };
 

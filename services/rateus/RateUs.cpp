@@ -14,6 +14,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/net/Links.h"
 #include "engine/scene/Reflection.h"
+#include "services/rateus/RateUsLocalization.h"
 #include "services/rateus/UnixClock.h"
 
 namespace services {
@@ -30,12 +31,6 @@ std::optional<std::int64_t> ParseSeconds(const std::string& text) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-std::string ReplaceAll(std::string text, char placeholder, const std::string& with) {
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + with.size()))
-        text.replace(at, 1, with);
-    return text;
 }
 
 }  // namespace
@@ -83,15 +78,21 @@ void RateUs::ShowRateUsPopup(bool isCounter) {
         Log::Message("Short time Show Popup not shown");
         return;
     }
-    Preferences::SetString(RateUsDialoguePreferencesKey_LastShownTime, std::to_string(now));
+    switch (engine::DeviceProfile::Get().store) {
+        case engine::Store::Google: RequestReviewAndroid(); break;
+        case engine::Store::Amazon:
+            if (!_amazonDialogPending) engine::Forget(RequestReviewAmazon(isCounter));
+            break;
+        default: Log::Message("No review flow on this store; the prompt is not shown"); break;
+    }
+}
+
+// Only a prompt that was really put in front of the player counts as shown.
+void RateUs::MarkShown() {
+    Preferences::SetString(RateUsDialoguePreferencesKey_LastShownTime, std::to_string(UnixClock::Now()));
     SetRated(true);
     SetScore(0);
     Log::Message("Show Popup");
-    switch (engine::DeviceProfile::Get().store) {
-        case engine::Store::Google: RequestReviewAndroid(); break;
-        case engine::Store::Amazon: engine::Forget(RequestReviewAmazon(isCounter)); break;
-        default: break;
-    }
 }
 
 void RateUs::RequestReviewAndroid() {
@@ -100,18 +101,26 @@ void RateUs::RequestReviewAndroid() {
         Log::Error("Review flow request failed with error code " + std::to_string(request.errorCode));
         return;
     }
+    MarkShown();
     engine::StoreReview::Launch(*request.info);
 }
 
 engine::Task<> RateUs::RequestReviewAmazon(bool isCounter) {
+    engine::Ref<RateUs> self = engine::RefTo(this);
+    _amazonDialogPending = true;
     if (!isCounter) co_await engine::Delay(1.0f);
-    const std::string appName = engine::AppInfo::ProductName();
+    if (!self) co_return;
+    _amazonDialogPending = false;
+    MarkShown();
     const std::string storeLink = "amzn://apps/android?p=" + engine::AppInfo::ApplicationIdentifier();
     auto onAnswer = [storeLink](int button) {
         if (button == 0) engine::Links::Open(storeLink);
     };
-    engine::AlertDialog::Show(ReplaceAll("Enjoying the #?", '#', appName), ReplaceAll("Please rate it on the $.", '$', "Amazon"),
-                              {"Rate Now", "No, thanks"}, onAnswer);
+    engine::AlertDialog::Show(RateUsLocalization::GetDefaultLanguageRateUsTitle(),
+                              RateUsLocalization::GetDefaultLanguageRateUsDescription(),
+                              {RateUsLocalization::GetDefaultLanguageRateUsNow(),
+                               RateUsLocalization::GetDefaultLanguageRateUsLater()},
+                              onAnswer);
 }
 
 ENGINE_REGISTER(RateUs, "Services.RateUs") {}

@@ -8,7 +8,8 @@
 namespace services {
 
 // The rate-us prompt: a score kept in the preferences and the store's review prompt, shown at
-// most once in 3 days.
+// most once in 3 days. Showing it resets the score and marks the app rated, but only when the
+// store really ran a review flow.
 class RateUs : public engine::Component {
     ENGINE_REFLECT(RateUs);
 
@@ -32,8 +33,11 @@ public:
     void ShowRateUsPopup(bool isCounter);
 
 private:
+    void MarkShown();
     void RequestReviewAndroid();
     engine::Task<> RequestReviewAmazon(bool isCounter);
+
+    bool _amazonDialogPending = false;
 };
 
 }  // namespace services

@@ -32,15 +32,10 @@ std::optional<long long> BuildOf(const engine::Json::Value& reply, const char* m
     return WholeNumber(*build.value);
 }
 
-// The store the build is made for, as the version service names it.
-std::string PlatformName() {
-    auto facts = engine::DeviceProfile::Get();
-    if (facts.platform == engine::Platform::Ios) return "ios";
-    if (facts.platform == engine::Platform::Amazon || facts.store == engine::Store::Amazon) return "amazon";
-    return "android";
-}
-
 }  // namespace
+
+UpdateAppService::UpdateAppService(UpdateAppData data, std::shared_ptr<UpdateAppPopupService> popupService)
+    : _updateAppData(std::move(data)), _updateAppPopupService(std::move(popupService)) {}
 
 UpdateType UpdateAppService::Decide(long long current, const Builds& builds) {
     if (current < builds.minimum) return UpdateType::Force;
@@ -53,7 +48,7 @@ std::optional<UpdateAppService::Builds> UpdateAppService::ReadReply(const std::s
     if (!parsed) return std::nullopt;
     auto minimum = BuildOf(*parsed.value, "minimum_required");
     auto latest = BuildOf(*parsed.value, "latest");
-    if (!minimum || !latest) return std::nullopt;
+    if (!minimum || !latest || *minimum < 0 || *latest < 0 || *minimum > *latest) return std::nullopt;
     return Builds{*minimum, *latest};
 }
 
@@ -66,10 +61,15 @@ engine::Task<> UpdateAppService::ValidateAppVersionAsync(engine::CancellationTok
         co_return;
     }
     auto builds = co_await GetAppVersionDataAsync(server + kCheckPath, engine::AppInfo::ApplicationIdentifier(),
-                                                  PlatformName(), token);
+                                                  GetPlatformName(CurrentStoreType()), token);
     if (!builds) co_return;
     UpdateType type = Decide(*current, *builds);
     Log::Message(std::string("[UpdateAppService] Update status: ") + ToString(type));
+    if (type == UpdateType::None || !_updateAppPopupService) co_return;
+    // Not owned here: a popup service that goes cancels what waits on it.
+    UpdateAppPopupService* popup = _updateAppPopupService.get();
+    co_await popup->ShowAsync(type, token);
+    co_await popup->WaitForPopupHideAsync(token);
 }
 
 engine::Task<std::optional<UpdateAppService::Builds>> UpdateAppService::GetAppVersionDataAsync(
@@ -78,8 +78,9 @@ engine::Task<std::optional<UpdateAppService::Builds>> UpdateAppService::GetAppVe
     body["platform"] = platform;
     body["app_id"] = appId;
     engine::HttpOptions options;
-    options.timeout = std::chrono::seconds(kRequestTimeoutSeconds);
-    options.connectTimeout = std::chrono::seconds(kRequestTimeoutSeconds);
+    const int seconds = _updateAppData._requestTimeoutSeconds > 0 ? _updateAppData._requestTimeoutSeconds : kRequestTimeoutSeconds;
+    options.timeout = std::chrono::seconds(seconds);
+    options.connectTimeout = std::chrono::seconds(seconds);
 
     engine::TaskCompletionSource<engine::HttpResult> reply;
     auto deliver = [reply](engine::HttpResult result) mutable { reply.TrySetResult(std::move(result)); };

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/locale/Localization.h"
+#include "frame/popups/EscapeButtonClickHandler.h"
 #include "services/parentalgate/ParentalGateMath.h"
+#include "services/parentalgate/ParetalGateTitle.h"
 #include "ServicesFixture.h"
 
 using namespace services;
@@ -67,8 +70,12 @@ TEST_F(ParentalGateTest, RightAnswerRunsSuccessOnceTheGateHasClosed) {
 
 TEST_F(ParentalGateTest, WrongAnswerAsksAgainAndClosingFails) {
     Show(false);
-    for (int i = 0; i < 5; ++i) gate->Answer(RightAnswer() + 1);
+    for (int i = 0; i < 5; ++i) gate->Answer(RightAnswer() + 1);  // one attempt: the popup shakes meanwhile
+    EXPECT_FALSE(gate->touchEnabled);
     engine::Engine::RunSeconds(1);
+    EXPECT_FALSE(gate->touchEnabled);  // the new task is still coming back
+    engine::Engine::RunSeconds(0.5f);
+    EXPECT_TRUE(gate->touchEnabled);
     EXPECT_TRUE(gate->isPopupShown);
     EXPECT_EQ(successes + failures, 0);
 
@@ -121,6 +128,7 @@ TEST_F(ParentalGateTest, KeypadTypesTheAnswerDigitByDigit) {
     press(wrong / 10);
     EXPECT_EQ(gate->input, wrong / 10);
     press(wrong % 10);
+    engine::Engine::RunSeconds(1.5f);  // the shake and the new task
     EXPECT_EQ(gate->input, -1);
     press(0);
     int right = RightAnswer();
@@ -146,6 +154,76 @@ TEST_F(ParentalGateTest, CloseKeyAndShadeFail) {
     EXPECT_EQ(failures, 2);
     EXPECT_EQ(successes, 0);
     EXPECT_FALSE(gate->canvasGroup->BlocksRaycasts());
+}
+
+TEST_F(ParentalGateTest, BackKeyClosesAnOpenGateButNotARightAnswer) {
+    auto back = [] { frame::EscapeButtonClickHandler::OnBackButtonClicked().Invoke(); };
+    back();  // a closed gate ignores it
+    engine::Engine::RunSeconds(1);
+    EXPECT_EQ(failures, 0);
+
+    Show(true);
+    back();  // even while it slides in
+    engine::Engine::RunSeconds(1.2f);
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(gate->isPopupShown);
+
+    Show(false);
+    gate->Answer(RightAnswer());
+    back();
+    engine::Engine::RunSeconds(1.2f);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(ParentalGateTest, SlidesAndTurnsInAndOut) {
+    auto pose = [&] {
+        return std::pair(gate->popupTransform->AnchoredPosition(), gate->popupTransform->transform().LocalEulerAngles().z);
+    };
+    EXPECT_FLOAT_EQ(pose().second, ParentalGateMath::kClosedAngle);
+    Show(true);
+    engine::Engine::RunSeconds(0.8f);
+    EXPECT_NEAR(pose().first.x, 0, 0.01f);
+    EXPECT_NEAR(pose().first.y, 0, 0.01f);
+    EXPECT_NEAR(pose().second, 0, 0.01f);
+    gate->Close();
+    engine::Engine::RunSeconds(1);
+    EXPECT_NEAR(pose().first.x, ParentalGateMath::kClosedX, 0.01f);
+    EXPECT_NEAR(pose().second, ParentalGateMath::kClosedAngle, 0.01f);
+}
+
+TEST_F(ParentalGateTest, ClearKeyShowsWhileOneDigitIsTyped) {
+    Show(false);
+    auto visible = [&] { return gate->clearAnswerButton->object().ActiveSelf(); };
+    EXPECT_FALSE(visible());
+    int right = RightAnswer();
+    gate->Input(right / 10);
+    EXPECT_TRUE(visible());
+    gate->clearAnswerButton->Press();
+    EXPECT_FALSE(visible());
+    EXPECT_EQ(gate->input, -1);
+    gate->Input(right / 10);
+    gate->Input(right % 10);
+    EXPECT_FALSE(visible());
+    engine::Engine::RunSeconds(1.2f);
+    EXPECT_EQ(successes, 1);
+}
+
+TEST_F(ParentalGateTest, TitleSpeaksTheCurrentLanguage) {
+    struct Case { const char* language; const char* title; };
+    const Case cases[] = {
+        {"English", "Solve the problem to continue"},
+        {"Russian", "Решите задачу, чтобы продолжить"},
+        {"German", "Lösen Sie das Problem, um fortzufahren"},
+    };
+    for (const Case& c : cases) {
+        if (!engine::Localization::HasLanguage(c.language)) continue;
+        ASSERT_TRUE(engine::Localization::SetCurrent(c.language));
+        EXPECT_EQ(ParetalGateTitle::GetDefaultLanguageQuitTitle(), c.title) << c.language;
+    }
+    engine::Engine::Frame();
+    ASSERT_TRUE(gate->titleLabel);
+    EXPECT_FALSE(gate->titleLabel->Text().empty());
 }
 
 }  // namespace

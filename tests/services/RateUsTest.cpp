@@ -8,6 +8,7 @@
 #include "engine/device/AlertDialog.h"
 #include "engine/device/DeviceCalls.h"
 #include "engine/device/StoreReview.h"
+#include "engine/locale/Localization.h"
 #include "engine/net/Links.h"
 #include "services/rateus/RateUs.h"
 #include "services/rateus/UnixClock.h"
@@ -81,7 +82,7 @@ TEST_F(RateUsTest, PromptWaitsThreeDaysBetweenShowings) {
         {"shown just now", std::to_string(kNow), false},
     };
     auto rate = Started();
-    UseStore(engine::Store::Other);
+    UseStore(engine::Store::Google);
     for (const Case& c : cases) {
         Preferences::DeleteAll();
         if (c.lastShown) Preferences::SetString(kLastShown, *c.lastShown);
@@ -100,7 +101,7 @@ TEST_F(RateUsTest, PromptWaitsThreeDaysBetweenShowings) {
 
 TEST_F(RateUsTest, SecondShowingTheSameDayChangesNothing) {
     auto rate = Started();
-    UseStore(engine::Store::Other);
+    UseStore(engine::Store::Google);
     rate->ShowRateUsPopup(false);
     ASSERT_EQ(Preferences::GetInt(kRated), 1);
     rate->IncreamentScore(2);
@@ -135,10 +136,30 @@ TEST_F(RateUsTest, GoogleBuildLaunchesTheInAppReview) {
     UnixClock::SetOverride(kNow + 3 * 86400);
     engine::StoreReview::SetFailure(42);
     engine::LogCapture log;
+    rate->IncreamentScore(4);
     rate->ShowRateUsPopup(false);
     EXPECT_TRUE(log.ContainsPart("42"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_EQ(engine::DeviceCalls::Count("StoreReview.Launch"), 1);
+    // Nothing was put in front of the player, so nothing counts as shown.
+    EXPECT_EQ(rate->GetScore(), 4);
+    EXPECT_EQ(Preferences::GetString(kLastShown), std::to_string(kNow));
+}
+
+// A store without a review flow shows nothing, so nothing is recorded as shown.
+TEST_F(RateUsTest, AStoreWithoutAReviewFlowRecordsNothing) {
+    auto rate = Started();
+    UseStore(engine::Store::Other);
+    Preferences::SetInt(kScore, 7);
+    engine::LogCapture log;
+    rate->ShowRateUsPopup(false);
+    engine::Engine::RunSeconds(1.5f);
+    EXPECT_FALSE(log.Contains("Show Popup"));
+    EXPECT_EQ(rate->GetScore(), 7);
+    EXPECT_FALSE(rate->GetRated());
+    EXPECT_FALSE(Preferences::HasKey(kLastShown));
+    EXPECT_TRUE(engine::AlertDialog::Shown().empty());
+    EXPECT_EQ(engine::DeviceCalls::Count("StoreReview.Request"), 0);
 }
 
 TEST_F(RateUsTest, AmazonBuildAsksInItsOwnDialog) {
@@ -164,6 +185,18 @@ TEST_F(RateUsTest, AmazonBuildAsksInItsOwnDialog) {
     ASSERT_TRUE(engine::AlertDialog::Answer(1));
     engine::Engine::Frame();
     EXPECT_EQ(engine::Links::Opened().size(), 1u);
+}
+
+TEST_F(RateUsTest, AmazonDialogSpeaksTheChildsLanguage) {
+    auto rate = Started();
+    UseStore(engine::Store::Amazon);
+    ASSERT_TRUE(engine::Localization::SetCurrent("Russian"));
+    rate->ShowRateUsPopup(true);
+    auto pending = engine::AlertDialog::Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].title, "Нравится Домик-песочница?");
+    EXPECT_EQ(pending[0].message, "Пожалуйста, оцените в Amazon.");
+    EXPECT_EQ(pending[0].buttons, (std::vector<std::string>{"Оценить", "Нет, спасибо"}));
 }
 
 }  // namespace

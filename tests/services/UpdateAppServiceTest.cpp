@@ -41,7 +41,8 @@ TEST_F(UpdateAppServiceTest, ReplyNeedsBothWholeBuilds) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->minimum, 100);
     EXPECT_EQ(ok->latest, 130);
-    for (const std::string& bad : {Reply("100", "13a"), Reply("", "130"), Reply("1.5", "130"),
+    for (const std::string& bad : {Reply("100", "13a"), Reply("", "130"), Reply("1.5", "130"), Reply("-5", "130"),
+                                   Reply("100", "-130"), Reply("140", "130"),
                                    std::string(R"({"latest": {"build": "130"}})"), std::string("not json"),
                                    std::string(R"({"minimum_required": {"build": 100}, "latest": {"build": "130"}})"),
                                    R"({"minimum_required": {"build": "100"}, "latest": )" + std::string(300000, '[') +
