@@ -26,10 +26,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
-std::string Picture(const json& spec, std::string& error) {
-    int width = spec.value("width", 64);
-    int height = spec.value("height", 64);
-    auto color = spec.value("color", std::vector<int>{200, 200, 200});
+std::string Picture(const json& described, std::string& error) {
+    int width = described.value("width", 64);
+    int height = described.value("height", 64);
+    auto color = described.value("color", std::vector<int>{200, 200, 200});
     if (width <= 0 || height <= 0 || width > 1024 || height > 1024 || color.size() != 3) {
         error = "bad picture";
         return {};
