@@ -18,6 +18,7 @@
 #include "frame/popups/EscapeButtonClickHandler.h"
 #include "frame/scenes/SceneTransition.h"
 #include "toolkit/platform/MyNativeBindings.h"
+#include "services/ui/CodeBuiltUi.h"
 
 namespace services {
 
@@ -30,23 +31,9 @@ namespace {
 
 constexpr const char* kMainMenu = "MainMenu";
 
-Ref<RectTransform> Element(const std::string& name, engine::Transform parent, Vector2 position, Vector2 size) {
-    Object o = Object::Create(name, parent);
-    auto rect = o.AddComponent<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 Ref<engine::Label> Text(engine::Transform parent, const std::string& name, Vector2 position, Vector2 size, int fontSize) {
     auto rect = Element(name, parent, position, size);
-    auto label = rect->object().AddComponent<engine::Label>();
-    label->SetFontSize(fontSize);
-    label->SetAnchor(engine::TextAnchor::MiddleCenter);
-    label->SetRichText(false);
-    label->SetRaycastTarget(false);
-    label->SetColor({0.2f, 0.25f, 0.35f, 1});
-    return label;
+    return PlainLabel(rect->object(), fontSize);
 }
 
 // A picture of the shelf folder, or none when the file is missing.

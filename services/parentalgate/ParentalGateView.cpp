@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiImage.h"
+#include "services/ui/CodeBuiltUi.h"
 
 namespace services {
 
@@ -19,24 +20,11 @@ namespace {
 // Just under the scene transition's fade, which covers everything.
 constexpr int kSortingOrder = 9000;
 
-Ref<RectTransform> Element(const std::string& name, engine::Transform parent, Vector2 position, Vector2 size) {
-    Object o = Object::Create(name, parent);
-    auto rect = o.AddComponent<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 Ref<engine::Label> Text(engine::Transform parent, const std::string& text, int size) {
     auto rect = Element("Text", parent, {0, 0}, {0, 0});
     rect->SetAnchors({0, 0}, {1, 1});
-    auto label = rect->object().AddComponent<engine::Label>();
+    auto label = PlainLabel(rect->object(), size);
     label->SetText(text);
-    label->SetFontSize(size);
-    label->SetAnchor(engine::TextAnchor::MiddleCenter);
-    label->SetRichText(false);
-    label->SetRaycastTarget(false);
-    label->SetColor({0.2f, 0.25f, 0.35f, 1});
     return label;
 }
 

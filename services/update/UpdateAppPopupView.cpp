@@ -12,6 +12,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "services/ui/CodeBuiltUi.h"
 
 namespace services {
 
@@ -25,24 +26,11 @@ namespace {
 // Above the game, under the parental gate that its update button opens.
 constexpr int kSortingOrder = 8500;
 
-Ref<RectTransform> Element(const std::string& name, engine::Transform parent, Vector2 position, Vector2 size) {
-    Object o = Object::Create(name, parent);
-    auto rect = o.AddComponent<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 Ref<engine::Label> Text(engine::Transform parent, int size) {
     auto rect = Element("Text", parent, {0, 0}, {0, 0});
     rect->SetAnchors({0, 0}, {1, 1});
-    auto label = rect->object().AddComponent<engine::Label>();
-    label->SetFontSize(size);
-    label->SetAnchor(engine::TextAnchor::MiddleCenter);
-    label->SetRichText(false);
+    auto label = PlainLabel(rect->object(), size);
     label->SetWrap(true);
-    label->SetRaycastTarget(false);
-    label->SetColor({0.2f, 0.25f, 0.35f, 1});
     return label;
 }
 
