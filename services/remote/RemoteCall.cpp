@@ -2,24 +2,9 @@
 
 #include <utility>
 
-#include "engine/task/TaskCompletionSource.h"
+#include "engine/net/HttpAwait.h"
 
 namespace services {
-
-namespace {
-
-struct InFlight {
-    engine::HttpRequest request;
-    ~InFlight() { request.Cancel(); }
-};
-
-using Reply = engine::TaskCompletionSource<engine::HttpResult>;
-
-engine::Http::Callback Deliver(Reply reply) {
-    return [reply](engine::HttpResult result) mutable { reply.TrySetResult(std::move(result)); };
-}
-
-}  // namespace
 
 engine::HttpOptions RemoteCall::Options(std::size_t maxBytes) {
     engine::HttpOptions options;
@@ -29,20 +14,16 @@ engine::HttpOptions RemoteCall::Options(std::size_t maxBytes) {
 }
 
 engine::Task<engine::HttpResult> RemoteCall::Get(std::string url, std::size_t maxBytes) {
-    Reply reply;
-    InFlight inFlight{engine::Http::Get(std::move(url), Deliver(reply), Options(maxBytes))};
-    auto answer = reply.GetTask();
-    engine::HttpResult result = co_await std::move(answer);
+    engine::PendingHttp pending = engine::HttpAwait::Get(std::move(url), Options(maxBytes));
+    engine::HttpResult result = co_await std::move(pending.answer);
     co_return result;
 }
 
 engine::Task<engine::HttpResult> RemoteCall::Post(std::string url, std::string body) {
     engine::HttpOptions options = Options();
     options.headers = {{"Content-Type", "application/json"}};
-    Reply reply;
-    InFlight inFlight{engine::Http::Post(std::move(url), std::move(body), Deliver(reply), options)};
-    auto answer = reply.GetTask();
-    engine::HttpResult result = co_await std::move(answer);
+    engine::PendingHttp pending = engine::HttpAwait::Post(std::move(url), std::move(body), options);
+    engine::HttpResult result = co_await std::move(pending.answer);
     co_return result;
 }
 

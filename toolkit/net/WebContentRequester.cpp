@@ -4,10 +4,9 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/net/Http.h"
+#include "engine/net/HttpAwait.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Reflection.h"
-#include "engine/task/TaskCompletionSource.h"
 #include "frame/storage/AppStorage.h"
 
 namespace toolkit {
@@ -31,19 +30,6 @@ std::string LabelOf(const std::string& url) {
     return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
-// A request whose awaiting frame may be destroyed with its component: the request goes too, so
-// its answer is never delivered.
-struct InFlight {
-    engine::HttpRequest request;
-    ~InFlight() { request.Cancel(); }
-};
-
-using Reply = engine::TaskCompletionSource<engine::HttpResult>;
-
-engine::Http::Callback Deliver(Reply reply) {
-    return [reply](engine::HttpResult result) mutable { reply.TrySetResult(std::move(result)); };
-}
-
 }  // namespace
 
 void WebContentRequester::SendRequest(const std::string& url) { engine::Forget(GetRequest(url)); }
@@ -51,10 +37,8 @@ void WebContentRequester::SendRequest(const std::string& url) { engine::Forget(G
 engine::Task<> WebContentRequester::GetRequest(std::string url) {
     engine::HttpOptions options;
     options.connectTimeout = options.timeout = timeout_;
-    Reply reply;
-    InFlight inFlight{engine::Http::Get(url, Deliver(reply), options)};
-    auto answer = reply.GetTask();
-    engine::HttpResult result = co_await std::move(answer);
+    engine::PendingHttp pending = engine::HttpAwait::Get(url, options);
+    engine::HttpResult result = co_await std::move(pending.answer);
 
     const std::string label = LabelOf(url);
     switch (result.status) {
@@ -82,10 +66,8 @@ void WebContentRequester::DownloadImage(const std::string& path) {
 engine::Task<> WebContentRequester::GetTextureRequest(std::string url) {
     engine::HttpOptions options;
     options.connectTimeout = options.timeout = timeout_;
-    Reply reply;
-    InFlight inFlight{engine::Http::GetImage(url, Deliver(reply), options)};
-    auto answer = reply.GetTask();
-    engine::HttpResult result = co_await std::move(answer);
+    engine::PendingHttp pending = engine::HttpAwait::GetImage(url, options);
+    engine::HttpResult result = co_await std::move(pending.answer);
 
     if (!result.Ok() || !result.image) {
         // The listener keeps its placeholder.
@@ -107,10 +89,8 @@ engine::Task<> WebContentRequester::PostRequest(std::string url, std::string pos
     engine::HttpOptions options;
     options.connectTimeout = options.timeout = timeout_;
     options.headers = {{"Content-Type", "application/json"}};
-    Reply reply;
-    InFlight inFlight{engine::Http::Post(url, std::move(postData), Deliver(reply), options)};
-    auto answer = reply.GetTask();
-    engine::HttpResult result = co_await std::move(answer);
+    engine::PendingHttp pending = engine::HttpAwait::Post(url, std::move(postData), options);
+    engine::HttpResult result = co_await std::move(pending.answer);
 
     if (!result.Ok()) {
         Log::Error(result.error);
