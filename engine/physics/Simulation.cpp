@@ -637,7 +637,51 @@ void Sim::Flush() {
     }
 }
 
+// A scrolled room moves every body and collider under its root by one offset. Teleporting each
+// would re-insert every proxy into the broad-phase; shifting the world's origin moves them all at
+// once, and only what stayed behind is teleported back (its remembered pose is dropped so the
+// pass below does it).
+void Sim::ShiftCommonMove() {
+    using Moved = PoseMove;
+    std::vector<Moved>& list = shiftScratch_;
+    list.clear();
+    for (auto& r : bodies)
+        if (r.live && r.body) list.push_back({&r.lastWorld, r.body, &r.simPos, WorldAffine(r.object)});
+    for (auto& r : colliders)
+        if (r.live && r.active && r.built && r.owner < 0 && r.holder)
+            list.push_back({&r.lastWorld, r.holder, nullptr, WorldAffine(r.object)});
+    auto sameLinear = [](const Affine& a, const Affine& b) { return a.x == b.x && a.y == b.y && a.axis == b.axis; };
+    const Moved* first = nullptr;
+    for (const auto& m : list)
+        if (!m.now.SamePlace(*m.last) && sameLinear(m.now, *m.last)) {
+            first = &m;
+            break;
+        }
+    if (!first) return;
+    Vector2 d = first->now.o - first->last->o;
+    auto matches = [&](const Moved& m) { return sameLinear(m.now, *m.last) && Near(m.now.o - m.last->o, d); };
+    size_t matched = 0, still = 0;
+    for (const auto& m : list) {
+        if (m.now.SamePlace(*m.last)) ++still;
+        else if (matches(m)) ++matched;
+    }
+    constexpr size_t kWorthShifting = 8;
+    if (matched < kWorthShifting || matched <= still) return;
+    world_.ShiftOrigin(B2(Vector2{-d.x, -d.y}));
+    for (auto& m : list) {
+        b2Vec2 p = m.body->GetPosition();
+        bool inPlace = matches(m) && std::fabs(p.x - m.now.o.x) <= 1e-4f && std::fabs(p.y - m.now.o.y) <= 1e-4f;
+        if (inPlace) {
+            *m.last = m.now;
+            if (m.simPos) *m.simPos = p;
+        } else {
+            m.last->o = {std::nanf(""), 0.0f};  // never the same place: teleported below
+        }
+    }
+}
+
 void Sim::SyncPoses() {
+    ShiftCommonMove();
     // Bodies first: colliders are placed relative to them.
     for (auto& r : bodies) {
         if (!r.live || !r.body) continue;

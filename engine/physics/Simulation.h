@@ -88,6 +88,14 @@ struct BodyRec {
     ListenerCache listeners;
 };
 
+// A pose the world-origin shift compares: where it was synced last and where it is now.
+struct PoseMove {
+    Affine* last;
+    b2Body* body;
+    b2Vec2* simPos;  // null for a collider's holder
+    Affine now;
+};
+
 struct JointRec {
     HingeJoint* comp = nullptr;
     ObjectId object;
@@ -159,6 +167,7 @@ public:
     // World.
     void Flush();       // structural changes: attachments, rebuilt shapes, filters
     void SyncPoses();   // moved transforms into the world
+    void ShiftCommonMove();
     void Step(float dt);
     void Dispatch();
     void LayersChanged();
@@ -218,6 +227,7 @@ private:
     // Trigger pairs as sorted keys (lower slot << 32 | higher slot).
     std::vector<uint64_t> pairs_, nextPairs_;
     std::vector<int> triggers_, moving_;
+    std::vector<PoseMove> shiftScratch_;
 
     std::vector<PendingEvent> events_;
     bool dispatching_ = false;

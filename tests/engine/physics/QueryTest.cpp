@@ -236,4 +236,45 @@ TEST_F(PhysicsTest, ColliderDeepInAHierarchyIsFoundWhereItIs) {
 }
 
 }  // namespace
+// A scrolled room carries everything under its root by one offset each frame; what is outside
+// the root (a shelf) stays, and what rests or overlaps inside the room notices nothing.
+TEST_F(PhysicsTest, ScrollingARoomCarriesItsCollidersAndLeavesTheRestInPlace) {
+    Object room = Object::Create("Room");
+    for (int i = 0; i < 20; ++i) {
+        Object prop = Box("Prop" + std::to_string(i), {static_cast<float>(i) * 2.0f, 3.0f}, {1, 1}, std::nullopt);
+        prop.transform().SetParent(room.transform(), true);
+    }
+    Object floor = Box("Floor", {0, -1}, {40, 1}, std::nullopt);
+    floor.transform().SetParent(room.transform(), true);
+    Object ball = Box("Ball", {0, 0.5f}, {1, 1}, BodyType::Dynamic);
+    ball.transform().SetParent(room.transform(), true);
+    Object zone = Box("Zone", {0, 0.5f}, {3, 3}, std::nullopt, true);
+    zone.transform().SetParent(room.transform(), true);
+    Object shelf = Box("Shelf", {-5, -4}, {1, 1}, std::nullopt);
+    Step(60);  // the ball comes to rest on the floor
+    float restY = ball.transform().Position().y;
+    Log(ball).clear();
+    Log(zone).clear();
+
+    float x = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        x -= 0.37f;
+        room.transform().SetPosition({x, 0});
+        Step();
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto hit = Physics::ColliderAt({x + static_cast<float>(i) * 2.0f, 3.0f});
+        ASSERT_TRUE(hit) << i;
+        EXPECT_EQ(hit->object().Name(), "Prop" + std::to_string(i));
+    }
+    EXPECT_EQ(Physics::ColliderAt({-5, -4})->object(), shelf);
+    EXPECT_NEAR(ball.transform().Position().x, x, 1e-3f);
+    EXPECT_NEAR(ball.transform().Position().y, restY, 1e-3f);
+    EXPECT_TRUE(Log(ball).empty()) << Log(ball).front();
+    EXPECT_TRUE(Log(zone).empty()) << Log(zone).front();
+
+    // The shelf is still met where it stands, and a room prop no longer where it was.
+    EXPECT_FALSE(Physics::ColliderAt({2.0f, 3.0f}) && Physics::ColliderAt({2.0f, 3.0f})->object().Name() == "Prop1");
+}
+
 }  // namespace physics_test
