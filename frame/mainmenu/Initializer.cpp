@@ -8,6 +8,7 @@
 #include "engine/scene/Reflection.h"
 #include "frame/popups/EscapeButtonClickHandler.h"
 #include "frame/popups/ThematicPopUp.h"
+#include "services/parentalgate/ParentalGateMath.h"
 #include "services/rateus/RateUs.h"
 
 namespace frame {
@@ -53,6 +54,9 @@ void Initializer::OnDestroy() { EscapeButtonClickHandler::Unsubscribe(this); }
 void Initializer::ShowPopup() {
     auto themed = ThematicPopUp::Instance();
     if (themed && themed->IsPopupShowed) return;
+    // The gate takes the back key for itself while it is up.
+    auto gate = services::ParentalGateMath::instance;
+    if (gate && gate->isPopupShown) return;
     if (auto* popup = _quitGame.Get()) popup->ShowPopup();
 }
 

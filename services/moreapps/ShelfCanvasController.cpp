@@ -1,6 +1,7 @@
 #include "services/moreapps/ShelfCanvasController.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/Sounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/task/Routine.h"
+#include "engine/task/Wait.h"
 #include "engine/tween/Tweens.h"
 #include "frame/audio/CommonAudioClips.h"
 #include "frame/scenes/SceneTransition.h"
@@ -83,7 +85,22 @@ void ShelfCanvasController::CheckForShelf() {
     if (!texture) return;
     if (image) image->SetSprite(engine::Sprite::Create(texture, engine::Vector2{0.5f, 0.5f}));
     isHidden = false;
-    SlideTo(0, kSlideSeconds);
+    // A slide-in still waiting for its pause gives way to this one.
+    showShelf.Cancel();
+    showShelf = engine::CancellationTokenSource();
+    engine::Forget(SlideIn(showShelf.Token()));
+}
+
+// The badge sounds as the button starts to slide in.
+engine::Task<> ShelfCanvasController::SlideIn(engine::CancellationToken token) {
+    co_await engine::Delay(kSlideSeconds, token);
+    if (!shelfButtonRectTransform || isHidden) co_return;
+    if (engine::Assets::Exists<engine::AudioClip>(kBadgeClip)) {
+        auto source = shelfButtonRectTransform->object().GetComponent<engine::AudioSource>();
+        if (!source) source = shelfButtonRectTransform->object().AddComponent<engine::AudioSource>();
+        if (auto clip = engine::Assets::Load<engine::AudioClip>(kBadgeClip)) source->PlayOneShot(clip);
+    }
+    SlideTo(0, 0);
 }
 
 void ShelfCanvasController::SlideTo(float y, float delay) {

@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Reflect.h"
+#include "engine/task/Cancellation.h"
+#include "engine/task/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 
@@ -16,6 +18,7 @@ public:
     static constexpr const char* kShelfScene = "ShelfScene";
     static constexpr float kCheckSeconds = 3.0f;
     static constexpr float kSlideSeconds = 0.5f;
+    static constexpr const char* kBadgeClip = "badge";
 
     static inline engine::Ref<ShelfCanvasController> instance;
     // Raised in this order by a press, the gate's opening and its success.
@@ -28,6 +31,8 @@ public:
     engine::Ref<engine::UiImage> badge;
     bool badgeShown = false;
     bool isHidden = false;
+    // The slide-in waiting to start, if any.
+    engine::CancellationTokenSource showShelf;
 
     void Start() override;
     void Update() override;
@@ -41,6 +46,7 @@ public:
 
 private:
     void SlideTo(float y, float delay);
+    engine::Task<> SlideIn(engine::CancellationToken token);
 
     float _timer = kCheckSeconds;
 };

@@ -1,5 +1,6 @@
 #include "services/moreapps/ShelfScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -12,12 +13,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "frame/popups/EscapeButtonClickHandler.h"
 #include "frame/scenes/SceneTransition.h"
 #include "toolkit/platform/MyNativeBindings.h"
+#include "toolkit/screen/EngineScreenUtils.h"
+#include "services/moreapps/ShelfTile.h"
 #include "services/ui/CodeBuiltUi.h"
 
 namespace services {
@@ -47,13 +52,23 @@ std::shared_ptr<engine::Sprite> Picture(const std::string& name) {
 
 }  // namespace
 
+ShelfScene::Layout ShelfScene::ChooseLayout() const {
+    engine::Transform parent = object().transform().Parent();
+    const std::string& name = parent ? parent.object().Name() : object().Name();
+    if (name == "Canvas_landscape_iphone") return Layout::PhoneLandscape;
+    if (toolkit::EngineUtils::ScreenUtils::IsTablet() || engine::Screen::Width() > engine::Screen::Height()) return Layout::Wide;
+    return Layout::PhonePortrait;
+}
+
 void ShelfScene::Start() {
     Object host = object();
+    _layout = ChooseLayout();
+    const bool portrait = _layout == Layout::PhonePortrait;
     if (!host.GetComponent<engine::Canvas>()) {
         host.AddComponent<engine::Canvas>();
         auto scaler = host.AddComponent<engine::CanvasScaler>();
         scaler->SetScaleMode(engine::ScaleMode::ScaleWithScreenSize);
-        scaler->SetMatchWidthOrHeight(1);
+        scaler->SetMatchWidthOrHeight(portrait ? 0.0f : 1.0f);
         host.AddComponent<engine::GraphicRaycaster>();
     }
     if (!closeBtn) {
@@ -63,6 +78,11 @@ void ShelfScene::Start() {
         Text(close->transform(), "Text", {0, 0}, {110, 110}, 64)->SetText("X");
         closeBtn = close->object().AddComponent<engine::Button>();
     }
+    // On a phone held upright the close key is doubled, for a thumb.
+    if (portrait) {
+        closeBtn->transform().SetLocalScale({2, 2, 1});
+        if (auto rect = closeBtn->object().GetComponent<RectTransform>()) rect->SetAnchoredPosition(rect->AnchoredPosition() * 2.0f);
+    }
     engine::Ref<ShelfScene> self = engine::RefTo(this);
     closeBtn->OnClick().AddListener([self] {
         if (auto* scene = self.Get()) scene->OnCloseButtonPresses();
@@ -70,10 +90,39 @@ void ShelfScene::Start() {
     frame::EscapeButtonClickHandler::Subscribe([self] {
         if (auto* scene = self.Get()) scene->OnCloseButtonPresses();
     }, this);
-    _top = Element("Featured", host.transform(), {-560, 0}, {700, 760})->transform();
-    _grid = Element("AllGames", host.transform(), {360, 0}, {1040, 900})->transform();
+    LayOut(host.transform());
     shelfItems = ShelfData::apps;
     Fill();
+}
+
+// The featured tile and the grid of the others, for the screen at hand.
+void ShelfScene::LayOut(engine::Transform host) {
+    struct Grid { Vector2 position, size, cell, spacing; float left; int columns; };
+    Grid grid;
+    switch (_layout) {
+        case Layout::PhoneLandscape:
+            _top = Element("Featured", host, {-560, 0}, kTallTile)->transform();
+            grid = {{360, 0}, {1040, 900}, kRowTile, {24, 13}, 0, 2};
+            break;
+        case Layout::Wide:
+            _top = Element("Featured", host, {0, 300}, kWideBanner)->transform();
+            grid = {{-12, -240}, {1063, 560}, kRowTile, {24, 13}, 25, 2};
+            break;
+        case Layout::PhonePortrait:
+            _top = Element("Featured", host, {0, 1000}, kTallTile)->transform();
+            grid = {{-40, -520}, {1000, 1800}, kWideTile, {24, 40}, 80, 1};
+            break;
+    }
+    auto area = Element("AllGames", host, grid.position, grid.size);
+    auto layout = area->object().AddComponent<engine::GridLayoutGroup>();
+    layout->SetCellSize(grid.cell);
+    layout->SetSpacing(grid.spacing);
+    layout->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    layout->SetConstraintCount(grid.columns);
+    engine::Padding padding;
+    padding.left = grid.left;
+    layout->SetPadding(padding);
+    _grid = area->transform();
 }
 
 void ShelfScene::OnDisable() { frame::EscapeButtonClickHandler::Unsubscribe(static_cast<const void*>(this)); }
@@ -90,38 +139,12 @@ void ShelfScene::Fill() {
         auto picture = Picture(i == 0 ? app->banner : app->icon);
         if (!picture) continue;
         const bool big = i == 0;
-        auto tile = big ? MakeTile(_top, ShelfItem::ItemType::BigBanner, {700, 760})
-                        : MakeTile(_grid, ShelfItem::ItemType::SmallBanner, {507, 210});
+        Vector2 size = big ? (_layout == Layout::Wide ? kWideBanner : kTallTile)
+                           : (_layout == Layout::PhonePortrait ? kWideTile : kRowTile);
+        auto tile = MakeShelfTile(big ? _top : _grid, big ? ShelfItem::ItemType::BigBanner : ShelfItem::ItemType::SmallBanner, size);
         tile->SetItemInfo(picture, *app);
         tiles.push_back(tile);
     }
-}
-
-Ref<ShelfItem> ShelfScene::MakeTile(engine::Transform parent, ShelfItem::ItemType type, Vector2 size) {
-    const bool big = type == ShelfItem::ItemType::BigBanner;
-    // Small tiles fill the grid two to a row, in list order.
-    const int index = static_cast<int>(parent.Children().size());
-    Vector2 position = big ? Vector2{0, 0}
-                           : Vector2{-260.0f + 520.0f * static_cast<float>(index % 2), 345.0f - 223.0f * static_cast<float>(index / 2)};
-    auto rect = Element("ShelfItem", parent, position, size);
-    rect->object().AddComponent<engine::UiImage>()->SetColor(engine::Color::White());
-    auto item = rect->object().AddComponent<ShelfItem>();
-    item->SetItemType(type);
-    auto icon = Element("Icon", rect->transform(), big ? Vector2{0, 120} : Vector2{-160, 0},
-                        big ? Vector2{660, 420} : Vector2{170, 170});
-    item->icon = icon->object().AddComponent<engine::UiImage>();
-    item->icon->SetRaycastTarget(false);
-    item->title = Text(rect->transform(), "Title", big ? Vector2{0, -140} : Vector2{90, 50}, {320, 60}, 36);
-    if (big) {
-        item->featuredText = Text(rect->transform(), "Featured", {0, 340}, {400, 60}, 36);
-        item->description = Text(rect->transform(), "Description", {0, -210}, {660, 80}, 28);
-    }
-    auto button = Element("GetNow", rect->transform(), big ? Vector2{0, -310} : Vector2{90, -50},
-                          big ? Vector2{320, 100} : Vector2{240, 80});
-    button->object().AddComponent<engine::UiImage>()->SetColor({0.55f, 0.8f, 0.45f, 1});
-    Text(button->transform(), "Text", {0, 0}, button->SizeDelta(), 36);
-    item->getNowButton = button->object().AddComponent<engine::Button>();
-    return item;
 }
 
 void ShelfScene::OnCloseButtonPresses() {

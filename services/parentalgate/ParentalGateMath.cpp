@@ -8,15 +8,19 @@
 #include "engine/core/Object.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Sounds.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/locale/Localization.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Reflection.h"
+#include "engine/tween/TweenAwait.h"
 #include "engine/tween/Tweens.h"
 #include "frame/audio/CommonAudioClips.h"
 #include "frame/popups/EscapeButtonClickHandler.h"
 #include "services/parentalgate/ParentalGateView.h"
 #include "services/parentalgate/ParetalGateTitle.h"
+#include "toolkit/screen/EngineScreenUtils.h"
+#include "engine/render/Screen.h"
 
 namespace services {
 
@@ -50,6 +54,9 @@ void ParentalGateMath::OnCreate() {
         closeButton = view.closeButton;
         layerCloseButton = view.layerCloseButton;
         clearAnswerButton = view.clearAnswerButton;
+        answerLabel = view.answerLabel;
+        cursorLabel = view.cursorLabel;
+        canvasScaler = view.canvasScaler;
         if (titleLabel) titleLabel->object().AddComponent<ParetalGateTitle>();
     }
     if (popupTransform) {
@@ -57,7 +64,10 @@ void ParentalGateMath::OnCreate() {
         popupTransform->transform().SetLocalEulerAngles({0, 0, kClosedAngle});
     }
     if (clearAnswerButton) clearAnswerButton->object().SetActive(false);
+    SetCursorAlpha(0);
     BindKeys();
+    SetOrientation(engine::Screen::Height() >= engine::Screen::Width() ? Orientation::Vertical : Orientation::Horizontal);
+    engine::Forget(BlinkCursor());
     engine::Ref<ParentalGateMath> self = engine::RefTo(this);
     frame::EscapeButtonClickHandler::Subscribe([self] {
         if (auto* gate = self.Get()) gate->OnBackKey();
@@ -111,6 +121,7 @@ std::string ParentalGateMath::TaskClipPath(int n) {
 }
 
 void ParentalGateMath::PlayTask() {
+    if (_isDifficultProblem) return;
     // A language without recorded prompts stays silent rather than sounding a stand-in.
     const std::string path = TaskClipPath(engine::Random::Range(1, 6));
     if (!engine::Assets::Exists<engine::AudioClip>(path)) return;
@@ -239,18 +250,78 @@ engine::Task<> ParentalGateMath::WrongAnswer(std::uint64_t showing) {
     touchEnabled = true;
 }
 
-// Tens from 20 to 70 plus one digit from 1 to 8.
+// Easy: tens from 20 to 70 plus one digit from 1 to 8. Difficult: a two-digit number plus tens,
+// the tens adding up to at most 8. Both are drawn every time, so the draws do not depend on the
+// variant.
 void ParentalGateMath::GenerateMathTask() {
-    _leftNumber = 10 * engine::Random::Range(2, 8);
-    _rightNumber = engine::Random::Range(1, 9);
+    int m = engine::Random::Range(1, 8);
+    int a = m > 1 ? engine::Random::Range(1, m) : 1;
+    int b = engine::Random::Range(1, 9);
+    int v = engine::Random::Range(1, 9 - m);
+    int t = engine::Random::Range(2, 8);
+    int u = engine::Random::Range(1, 9);
+    engine::Log::Message(_isDifficultProblem ? "DIFFICULT PROBLEM" : "NO DIFFICULT PROBLEM");
+    _leftNumber = _isDifficultProblem ? 10 * a + b : 10 * t;
+    _rightNumber = _isDifficultProblem ? 10 * v : u;
     input = -1;
     ShowTask();
 }
 
+void ParentalGateMath::RemoveCallbacks() {
+    _calbackOnSuccess = nullptr;
+    _calbackOnFailure = nullptr;
+}
+
+void ParentalGateMath::SetVerticalOrientation() { SetOrientation(Orientation::Vertical); }
+void ParentalGateMath::SetHorizonatalOrientation() { SetOrientation(Orientation::Horizontal); }
+
+void ParentalGateMath::SetOrientation(Orientation orientation) {
+    if (!canvasScaler) return;
+    float size = toolkit::EngineUtils::ScreenUtils::IsTablet() ? kTabletReference : kPhoneReference;
+    bool vertical = orientation == Orientation::Vertical;
+    canvasScaler->SetReferenceResolution(vertical ? engine::Vector2{size, 0} : engine::Vector2{0, size});
+    canvasScaler->SetMatchWidthOrHeight(vertical ? 0.0f : 1.0f);
+}
+
+// Fades in, holds, fades out, holds, for as long as the gate lives; seen only while a digit is
+// awaited.
+engine::Task<> ParentalGateMath::BlinkCursor() {
+    for (;;) {
+        engine::Ref<engine::Label> cursor = cursorLabel;
+        if (!(isPopupShown && touchEnabled && input < 10 && cursor)) {
+            if (cursor) SetCursorAlpha(0);
+            co_await engine::Delay(kBlinkStepSeconds);
+            continue;
+        }
+        for (float to : {1.0f, 0.0f}) {
+            auto fade = engine::Tweens::Fade([cursor] { return cursor ? cursor->GetColor() : engine::Color{}; },
+                                             [cursor](engine::Color c) { if (cursor) cursor->SetColor(c); }, to,
+                                             kBlinkStepSeconds)
+                            .SetEase(engine::Ease::InOutSine)
+                            .SetTarget(cursor->object());
+            co_await engine::AwaitTween(fade);
+            co_await engine::Delay(kBlinkStepSeconds);
+        }
+    }
+}
+
+void ParentalGateMath::SetCursorAlpha(float alpha) {
+    if (!cursorLabel) return;
+    engine::Color c = cursorLabel->GetColor();
+    c.a = alpha;
+    cursorLabel->SetColor(c);
+}
+
 void ParentalGateMath::ShowTask() {
-    if (!taskLabel) return;
-    taskLabel->SetText(std::to_string(_leftNumber) + " + " + std::to_string(_rightNumber) + " = " +
-                       (input < 0 ? std::string("?") : std::to_string(input)));
+    std::string sum = std::to_string(_leftNumber) + " + " + std::to_string(_rightNumber) + " = ";
+    std::string typed = input < 0 ? std::string() : std::to_string(input);
+    if (answerLabel) answerLabel->SetText(typed);
+    else sum += typed;
+    if (taskLabel) taskLabel->SetText(sum);
+    if (cursorLabel) {
+        auto rect = cursorLabel->object().transform().Parent().object().GetComponent<engine::RectTransform>();
+        if (rect) rect->SetAnchoredPosition({ParentalGateView::CursorX(input >= 0), rect->AnchoredPosition().y});
+    }
 }
 
 engine::Task<> ParentalGateMath::EnableTouchAfter(float seconds, std::uint64_t showing) {
@@ -292,6 +363,13 @@ ENGINE_REGISTER(ParentalGateMath, "Services.ParentalGateMath") {
     t.Method("Close", &ParentalGateMath::Close);
     t.Method("ClearAnswer", &ParentalGateMath::ClearAnswer);
     t.Method("PlayTask", &ParentalGateMath::PlayTask);
+    t.Method("RemoveCallbacks", &ParentalGateMath::RemoveCallbacks);
+    t.Method("SetVerticalOrientation", &ParentalGateMath::SetVerticalOrientation);
+    t.Method("SetHorizonatalOrientation", &ParentalGateMath::SetHorizonatalOrientation);
+    t.Field("answerLabel", &ParentalGateMath::answerLabel);
+    t.Field("cursorLabel", &ParentalGateMath::cursorLabel);
+    t.Field("canvasScaler", &ParentalGateMath::canvasScaler);
+    t.Field("_isDifficultProblem", &ParentalGateMath::_isDifficultProblem);
 }
 
 }  // namespace services

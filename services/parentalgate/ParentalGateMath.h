@@ -5,6 +5,7 @@
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "services/parentalgate/ParentalGate.h"
@@ -28,6 +29,12 @@ public:
     static constexpr float kClosedX = 1920.0f;
     static constexpr float kClosedY = -1080.0f;
     static constexpr float kClosedAngle = 90.0f;
+    // The gate canvas's reference size (tablet / phone) and the cursor's blink step.
+    static constexpr float kTabletReference = 1170.0f;
+    static constexpr float kPhoneReference = 940.0f;
+    static constexpr float kBlinkStepSeconds = 0.2f;
+
+    enum class Orientation { Horizontal = 0, Vertical = 1 };
 
     // The kept gate: the first one created; later ones destroy their object.
     static inline engine::Ref<ParentalGateMath> instance;
@@ -37,6 +44,10 @@ public:
     engine::Ref<engine::RectTransform> popupTransform;
     engine::Ref<engine::Label> titleLabel;
     engine::Ref<engine::Label> taskLabel;
+    // Blinks where the next answer digit goes.
+    engine::Ref<engine::Label> answerLabel;
+    engine::Ref<engine::Label> cursorLabel;
+    engine::Ref<engine::CanvasScaler> canvasScaler;
     std::vector<engine::Ref<engine::Button>> numberButtons;  // each named by its digit
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> layerCloseButton;
@@ -48,6 +59,8 @@ public:
     bool touchEnabled = false;
     // The typed answer; -1 while nothing is typed.
     int input = -1;
+    // Which task Show asks: a two-digit number plus tens, or tens plus one digit.
+    bool _isDifficultProblem = false;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -66,6 +79,13 @@ public:
     void ClearAnswer();
     // The spoken task, for the easy task only: "localization/<code>/title-1" to "-5".
     void PlayTask();
+    void SetDifficultyLevel(bool isDifficultProblem) { _isDifficultProblem = isDifficultProblem; }
+    // Forgets both actions of the last Show: closing then runs neither.
+    void RemoveCallbacks();
+    // The canvas reference for portrait or landscape screens.
+    void SetVerticalOrientation();
+    void SetHorizonatalOrientation();
+    void SetOrientation(Orientation orientation);
     // The clip PlayTask would play for n (1 to 5).
     static std::string TaskClipPath(int n);
 
@@ -81,6 +101,8 @@ private:
     engine::Task<> WrongAnswer(std::uint64_t showing);
     void GenerateMathTask();
     void ShowTask();
+    engine::Task<> BlinkCursor();
+    void SetCursorAlpha(float alpha);
     engine::Task<> EnableTouchAfter(float seconds, std::uint64_t showing);
     engine::Task<> CloseGate(float delay, bool succeeded, std::uint64_t showing);
 

@@ -48,6 +48,7 @@ ENGINE_REGISTER(UpdateAppData, "Services.UpdateAppData") {
     t.Field("_requestTimeoutSeconds", &UpdateAppData::_requestTimeoutSeconds);
     t.Field("_updateDataLinks", &UpdateAppData::_updateDataLinks);
     t.Field("_terms", &UpdateAppData::_terms);
+    t.Field("_updatePopupTemplate", &UpdateAppData::_updatePopupTemplate);
 }
 
 }  // namespace services

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Reflect.h"
+#include "engine/scene/TemplateRef.h"
 
 namespace services {
 
@@ -36,6 +37,7 @@ struct UpdateAppData {
     int _requestTimeoutSeconds = 5;
     std::vector<UpdateDataLink> _updateDataLinks;
     PopupLocalizationTerms _terms;
+    engine::TemplateRef _updatePopupTemplate{"UpdateAppPopup"};
 
     // The store page for the store the build is made for; empty (logged) when none is given.
     std::string GetStoreLink() const;

@@ -41,7 +41,8 @@ engine::Task<> UpdateAppPopupService::ShowAsync(UpdateType type, engine::Cancell
     auto keep = shared_from_this();
     _cachedToken = token;
     if (!_popupView) {
-        _popupView = UpdateAppPopupView::Create();
+        _popupView = UpdateAppPopupView::FromTemplate(_updateAppData._updatePopupTemplate);
+        if (!_popupView) co_return;  // nothing to show: the check goes on as after an answered popup
         std::weak_ptr<UpdateAppPopupService> self = keep;
         auto bind = [self](const engine::Ref<engine::Button>& button, void (UpdateAppPopupService::*action)()) {
             if (!button) return;

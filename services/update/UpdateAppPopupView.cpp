@@ -2,44 +2,19 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/locale/Localization.h"
 #include "engine/scene/Reflection.h"
 #include "engine/tween/TweenAwait.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
-#include "services/ui/CodeBuiltUi.h"
 
 namespace services {
 
 using engine::Object;
 using engine::Ref;
-using engine::RectTransform;
-using engine::Vector2;
 
 namespace {
-
-// Above the game, under the parental gate that its update button opens.
-constexpr int kSortingOrder = 8500;
-
-Ref<engine::Label> Text(engine::Transform parent, int size) {
-    auto rect = Element("Text", parent, {0, 0}, {0, 0});
-    rect->SetAnchors({0, 0}, {1, 1});
-    auto label = PlainLabel(rect->object(), size);
-    label->SetWrap(true);
-    return label;
-}
-
-Ref<engine::Button> Key(const std::string& name, engine::Transform parent, Vector2 position) {
-    auto rect = Element(name, parent, position, {360, 120});
-    rect->object().AddComponent<engine::UiImage>()->SetColor({0.55f, 0.8f, 0.45f, 1});
-    Text(rect->transform(), 52);
-    return rect->object().AddComponent<engine::Button>();
-}
 
 // Its text comes from the term, in the term's font when the language names one.
 void Localize(const Ref<engine::Label>& label, const std::string& term, const std::string& fontTerm) {
@@ -55,31 +30,23 @@ Ref<engine::Label> LabelOf(const Ref<engine::Button>& button) {
 
 }  // namespace
 
-Ref<UpdateAppPopupView> UpdateAppPopupView::Create() {
-    Object host = Object::Create("UpdateAppPopup");
-    auto canvas = host.AddComponent<engine::Canvas>();
-    canvas->SetSortingOrder(kSortingOrder);
-    auto scaler = host.AddComponent<engine::CanvasScaler>();
-    scaler->SetScaleMode(engine::ScaleMode::ScaleWithScreenSize);
-    scaler->SetMatchWidthOrHeight(1);
-    host.AddComponent<engine::GraphicRaycaster>();
-    auto view = host.AddComponent<UpdateAppPopupView>();
-
-    auto main = Element("Main", host.transform(), {0, 0}, {0, 0});
-    main->SetAnchors({0, 0}, {1, 1});
-    main->object().AddComponent<engine::UiImage>()->SetColor({0, 0, 0, 0.6f});
-    view->_mainCanvas = main->object().AddComponent<engine::CanvasGroup>();
-    view->_mainCanvas->SetAlpha(0);
-    main->object().SetActive(false);
-
-    auto panel = Element("Popup", main->transform(), {0, 0}, {1100, 640});
-    panel->object().AddComponent<engine::UiImage>()->SetColor(engine::Color::White());
-    engine::Transform popup = panel->transform();
-    view->_titleText = Text(Element("Title", popup, {0, 190}, {1000, 140})->transform(), 72);
-    view->_secondTitleText = Text(Element("SecondTitle", popup, {0, 40}, {1000, 140})->transform(), 48);
-    view->_updateNowButton = Key("UpdateNow", popup, {-220, -190});
-    view->_updateLaterButton = Key("UpdateLater", popup, {220, -190});
-    view->_closeButton = Key("Close", popup, {220, -190});
+Ref<UpdateAppPopupView> UpdateAppPopupView::FromTemplate(const engine::TemplateRef& popupTemplate) {
+    Object host = popupTemplate.Instantiate();
+    if (!host) {
+        engine::Log::Error("UpdateAppPopupView: no popup template \"" + popupTemplate.path + "\"");
+        return {};
+    }
+    auto view = host.GetComponent<UpdateAppPopupView>();
+    if (!view) {
+        engine::Log::Error("UpdateAppPopupView: the template \"" + popupTemplate.path + "\" has no popup view");
+        Object::Destroy(host);
+        return {};
+    }
+    // Shown only once asked for, fading in from nothing.
+    if (view->_mainCanvas) {
+        view->_mainCanvas->SetAlpha(0);
+        view->_mainCanvas->object().SetActive(false);
+    }
     return view;
 }
 

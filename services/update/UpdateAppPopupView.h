@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/TemplateRef.h"
 #include "engine/task/Cancellation.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"
@@ -25,8 +26,9 @@ public:
     float _tweenDuration = 0.2f;
     bool _isForce = false;
 
-    // A plain popup on its own overlay canvas, hidden, at the top level of the current scene.
-    static engine::Ref<UpdateAppPopupView> Create();
+    // A copy of the popup template, hidden, at the top level of the current scene; none (logged)
+    // when the template is missing or holds no view.
+    static engine::Ref<UpdateAppPopupView> FromTemplate(const engine::TemplateRef& popupTemplate);
 
     void SetType(UpdateType type);
     void SetLocalizationTerms(const PopupLocalizationTerms& terms);

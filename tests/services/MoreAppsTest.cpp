@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,11 +13,13 @@
 #include "services/moreapps/ShelfScene.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/Links.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "services/analytics/TrackingController.h"
 #include "services/moreapps/ShelfCanvasController.h"
+#include "services/moreapps/ShelfForParents.h"
 #include "services/moreapps/ShelfItem.h"
 #include "services/moreapps/ShelfLocals.h"
 #include "services/parentalgate/ParentalGateMath.h"
@@ -227,4 +230,96 @@ TEST_F(MoreAppsTest, TheButtonSlidesInOnlyWhenTheShelfIsReady) {
     }
 }
 
+// Each screen gets the design that fits it, and every tile and the close key lie on the screen
+// without covering one another.
+TEST_F(MoreAppsTest, ShelfSceneFitsPhonesAndTabletsEitherWayUp) {
+    auto app = [](const std::string& id) {
+        auto info = std::make_shared<ShelfData::ShelfItemInfo>(id, "market://details?id=" + id);
+        info->icon = id + "-icon.png";
+        info->banner = id + "-banner.png";
+        Picture(info->icon);
+        Picture(info->banner);
+        return info;
+    };
+    struct Case { const char* what; int width, height; ShelfScene::Layout layout; };
+    const Case cases[] = {
+        {"phone sideways", 2340, 1080, ShelfScene::Layout::PhoneLandscape},
+        {"tablet", 2048, 1536, ShelfScene::Layout::Wide},
+        {"phone upright", 1080, 2340, ShelfScene::Layout::PhonePortrait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Screen::SetSize(c.width, c.height);
+        ShelfData::apps = {app("com.maker.a"), app("com.maker.b"), app("com.maker.c"), app("com.maker.d"), app("com.maker.e")};
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("ShelfScene"));
+        engine::Engine::Frame();
+        engine::Engine::Frame();
+        std::vector<engine::Ref<ShelfScene>> scenes;
+        for (auto& scene : engine::Object::FindAll<ShelfScene>()) scenes.push_back(scene);
+        ASSERT_EQ(scenes.size(), 1u);
+        auto scene = scenes.front();
+        EXPECT_EQ(scene->GetLayout(), c.layout);
+        ASSERT_EQ(scene->tiles.size(), 5u);
+        std::vector<engine::Rect> rects;
+        for (const auto& tile : scene->tiles) rects.push_back(tile->object().GetComponent<engine::RectTransform>()->ScreenRect());
+        rects.push_back(scene->closeBtn->object().GetComponent<engine::RectTransform>()->ScreenRect());
+        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const engine::Rect& r = rects[i];
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
+                << i << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            for (std::size_t j = 0; j < i; ++j) {
+                const engine::Rect& o = rects[j];
+                bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height || o.y >= r.y + r.height;
+                EXPECT_TRUE(apart) << i << " covers " << j;
+            }
+        }
+    }
+    ShelfData::apps.clear();
+}
+
+// The parents' page lists installed apps too, skips a small tile without its picture, and its
+// close key goes straight to the main menu.
+TEST_F(MoreAppsTest, ParentsPageListsEveryAppAndClosesToTheMainMenu) {
+    auto app = [](const std::string& id, bool picture) {
+        auto info = std::make_shared<ShelfData::ShelfItemInfo>(id, "market://details?id=" + id);
+        info->icon = id + "-icon.png";
+        info->banner = id + "-banner.png";
+        if (picture) {
+            Picture(info->icon);
+            Picture(info->banner);
+        }
+        return info;
+    };
+    ShelfData::cloneApps = {app("com.maker.a", true), app("com.maker.installed", true), app("com.maker.nopicture", false),
+                            app("com.maker.d", true)};
+    auto facts = engine::DeviceProfile::Get();
+    facts.installedPackages = {"com.maker.installed"};
+    engine::DeviceProfile::Set(facts);
+    LoadScene("ForParents");
+    engine::Object page = engine::Object::Create("Page");
+    page.AddComponent<engine::RectTransform>();
+    engine::Object loading = engine::Object::Create("Loading", page.transform());
+    auto shelf = page.AddComponent<ShelfForParents>();
+    shelf->loadingLayer = loading;
+    engine::Engine::Frame();
+    EXPECT_FALSE(loading.ActiveSelf());
+    ASSERT_EQ(shelf->shelfItems.size(), 4u);
+    std::vector<std::string> listed{shelf->bigBanner->bundleId};
+    for (const auto& tile : shelf->tiles) listed.push_back(tile->bundleId);
+    // Every app but the one whose picture is missing; the large tile is the rotation's first.
+    EXPECT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed.front(), shelf->shelfItems.front()->bundleId);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "com.maker.installed"), 1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "com.maker.nopicture"), 0);
+
+    shelf->OnCloseButtonPresses();
+    engine::Engine::Frame();
+    engine::Engine::Frame();
+    EXPECT_EQ(engine::SceneManager::ActiveScene().Name(), "MainMenu");
+    ShelfData::apps.clear();
+    ShelfData::cloneApps.clear();
+}
+
 }  // namespace
+

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/locale/Localization.h"
 #include "frame/popups/EscapeButtonClickHandler.h"
 #include "services/parentalgate/ParentalGateMath.h"
@@ -120,8 +125,9 @@ TEST_F(ParentalGateTest, KeypadTypesTheAnswerDigitByDigit) {
             if (key->object().Name() == std::to_string(digit)) key->Press();
     };
     Show(false);
-    EXPECT_EQ(gate->taskLabel->Text(), std::to_string(gate->LeftNumber()) + " + " +
-                                           std::to_string(gate->RightNumber()) + " = ?");
+    const std::string sum = std::to_string(gate->LeftNumber()) + " + " + std::to_string(gate->RightNumber()) + " = ";
+    EXPECT_EQ(gate->taskLabel->Text(), sum);
+    EXPECT_EQ(gate->answerLabel->Text(), "");
 
     // A wrong two-digit answer asks a new task; a lone 0 stays replaceable.
     int wrong = RightAnswer() == 99 ? 98 : RightAnswer() + 1;
@@ -134,8 +140,7 @@ TEST_F(ParentalGateTest, KeypadTypesTheAnswerDigitByDigit) {
     int right = RightAnswer();
     press(right / 10);
     EXPECT_EQ(gate->input, right / 10);
-    EXPECT_EQ(gate->taskLabel->Text(), std::to_string(gate->LeftNumber()) + " + " +
-                                           std::to_string(gate->RightNumber()) + " = " + std::to_string(right / 10));
+    EXPECT_EQ(gate->answerLabel->Text(), std::to_string(right / 10));
     press(right % 10);
     engine::Engine::RunSeconds(1.2f);
     EXPECT_EQ(successes, 1);
@@ -224,6 +229,76 @@ TEST_F(ParentalGateTest, TitleSpeaksTheCurrentLanguage) {
     engine::Engine::Frame();
     ASSERT_TRUE(gate->titleLabel);
     EXPECT_FALSE(gate->titleLabel->Text().empty());
+}
+
+// Both variants over many draws: the easy one is tens plus a digit, the difficult one a
+// two-digit number plus tens whose tens add up to at most 8; GetInstance goes back to easy.
+TEST_F(ParentalGateTest, EasyAndDifficultTasks) {
+    std::vector<std::string> lines;
+    int sink = engine::Log::AddSink([&](const engine::LogLine& line) { lines.push_back(line.text); });
+    struct Case { bool difficult; const char* log; };
+    for (Case c : {Case{false, "NO DIFFICULT PROBLEM"}, Case{true, "DIFFICULT PROBLEM"}}) {
+        lines.clear();
+        gate->SetDifficultyLevel(c.difficult);
+        for (int i = 0; i < 300; ++i) {
+            Show(false);
+            int left = gate->LeftNumber(), right = gate->RightNumber();
+            if (c.difficult) {
+                EXPECT_GE(left, 11);
+                EXPECT_NE(left % 10, 0);
+                EXPECT_EQ(right % 10, 0);
+                EXPECT_GE(right, 10);
+                EXPECT_LE(left / 10 + right / 10, 8) << left << " + " << right;
+            } else {
+                EXPECT_EQ(left % 10, 0);
+                EXPECT_TRUE(left >= 20 && left <= 70 && right >= 1 && right <= 8) << left << " + " << right;
+            }
+            gate->RemoveCallbacks();
+            gate->Close();
+            engine::Engine::RunSeconds(0.7f);
+        }
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), c.log), 300) << c.log;
+    }
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(successes + failures, 0);  // the callbacks were forgotten before each closing
+    EXPECT_EQ(ParentalGate::GetInstance(true), gate.Get());
+    EXPECT_TRUE(ParentalGate::_isParticipatingInABTest);
+    EXPECT_FALSE(gate->_isDifficultProblem);
+}
+
+// The cursor blinks only while a digit is awaited, and steps on after the first digit.
+TEST_F(ParentalGateTest, CursorBlinksWhileADigitIsAwaited) {
+    auto alpha = [&] { return gate->cursorLabel->GetColor().a; };
+    auto x = [&] {
+        return gate->cursorLabel->object().transform().Parent().object().GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+    };
+    engine::Engine::RunSeconds(1.0f);
+    EXPECT_FLOAT_EQ(alpha(), 0);  // closed
+    Show(false);
+    float seen = 0, before = x();
+    for (int i = 0; i < 48; ++i) {
+        engine::Engine::Frame(1.0f / 60);
+        seen = std::max(seen, alpha());
+    }
+    EXPECT_GT(seen, 0.9f);
+    gate->Input(RightAnswer() / 10);
+    EXPECT_GT(x(), before);
+    gate->Input(RightAnswer() % 10);
+    engine::Engine::RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(alpha(), 0);  // answered: nothing more awaited
+}
+
+// The gate canvas follows the screen: width-matched in portrait, height-matched in landscape.
+TEST_F(ParentalGateTest, CanvasReferenceFollowsTheOrientation) {
+    gate->SetVerticalOrientation();
+    EXPECT_FLOAT_EQ(gate->canvasScaler->MatchWidthOrHeight(), 0);
+    EXPECT_FLOAT_EQ(gate->canvasScaler->ReferenceResolution().y, 0);
+    float size = gate->canvasScaler->ReferenceResolution().x;
+    EXPECT_TRUE(size == ParentalGateMath::kTabletReference || size == ParentalGateMath::kPhoneReference);
+    gate->SetHorizonatalOrientation();
+    EXPECT_FLOAT_EQ(gate->canvasScaler->MatchWidthOrHeight(), 1);
+    EXPECT_FLOAT_EQ(gate->canvasScaler->ReferenceResolution().x, 0);
+    EXPECT_FLOAT_EQ(gate->canvasScaler->ReferenceResolution().y, size);
 }
 
 }  // namespace

@@ -221,4 +221,14 @@ TEST_F(UpdateAppPopupTest, NoPopupForNoUpdateAnUntrustedAnswerOrADeadOrSlowServi
     EXPECT_TRUE(log.ContainsPart("[UpdateAppRequestDataService] Error: "));
 }
 
+// A build shipped without the popup's template starts anyway, even when an update is forced.
+TEST_F(UpdateAppPopupTest, AMissingPopupTemplateLetsTheStartGoOn) {
+    data._updatePopupTemplate = engine::TemplateRef("NoSuchPopup");
+    RunBuild("90");
+    Check();
+    EXPECT_TRUE(check.IsDone());
+    EXPECT_FALSE(popup->View());
+}
+
 }  // namespace
+

@@ -14,6 +14,7 @@ struct ScaleCase {
     int width, height;
     float match;
     float scale;
+    Vector2 reference{1440, 1080};
 };
 
 TEST_F(CanvasLayoutTest, ScalerAndAnchorsPlaceElementsOnPhoneAndTablet) {
@@ -23,6 +24,9 @@ TEST_F(CanvasLayoutTest, ScalerAndAnchorsPlaceElementsOnPhoneAndTablet) {
         {"phone halfway", 2340, 1080, 0.5f, std::sqrt(2340.0f / 1440)},
         {"tablet by width", 1440, 1080, 0, 1},
         {"tablet by height", 1440, 1080, 1, 1},
+        // Only the matched side of the reference counts.
+        {"phone, 940 high", 2340, 1080, 1, 1080.0f / 940, {0, 940}},
+        {"portrait, 940 wide", 1080, 2340, 0, 1080.0f / 940, {940, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -30,7 +34,7 @@ TEST_F(CanvasLayoutTest, ScalerAndAnchorsPlaceElementsOnPhoneAndTablet) {
         Screen::SetSize(c.width, c.height);
         auto canvas = MakeCanvas("Canvas");
         auto scaler = canvas->object().AddComponent<CanvasScaler>();
-        scaler->SetReferenceResolution({1440, 1080});
+        scaler->SetReferenceResolution(c.reference);
         scaler->SetMatchWidthOrHeight(c.match);
         // A badge in the top right corner, 20 units in from both edges.
         auto badge = MakeRect("Badge", canvas->transform(), {}, {200, 100});

@@ -8,6 +8,7 @@
 #include "frame/mainmenu/Initializer.h"
 #include "frame/popups/QuitGamePopup.h"
 #include "frame/popups/ThematicPopUp.h"
+#include "services/parentalgate/ParentalGateMath.h"
 #include "services/rateus/RateUs.h"
 
 using namespace engine;
@@ -97,4 +98,22 @@ TEST_F(InitializerTest, BackKeyOpensTheQuitPopupUnlessTheOfferShows) {
     }
 }
 
+// With the parental gate open, the back key closes the gate and asks nothing else.
+TEST_F(InitializerTest, BackKeyWithTheGateOpenOnlyClosesTheGate) {
+    OpenMenu(false);
+    auto gate = services::ParentalGateMath::instance;
+    ASSERT_TRUE(gate);
+    int failures = 0;
+    gate->Show([] {}, [&failures] { ++failures; }, true);
+    H().StepSeconds(1.0f);
+    H().PressBack();
+    H().StepSeconds(1.0f);
+    EXPECT_FALSE(gate->isPopupShown);
+    EXPECT_EQ(failures, 1);
+    auto quit = frame::QuitGamePopup::Instance();
+    ASSERT_TRUE(quit);
+    EXPECT_FALSE(quit->IsPopupShowed);
+}
+
 }  // namespace
+
