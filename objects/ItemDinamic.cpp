@@ -179,9 +179,19 @@ void ItemDinamic::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 engine::Routine ItemDinamic::WaitForStop() {
-    // The speed, not the sum of the components: (2, -2) still moves.
-    while (_rigidbody && std::hypot(_rigidbody->Velocity().x, _rigidbody->Velocity().y) >= kSettledSpeed)
+    // The speed, not the sum of the components: (2, -2) still moves. It must stay still over a
+    // physics step, or the top of a straight bounce would count as rest.
+    float still = 0;
+    while (_rigidbody) {
+        engine::Vector2 v = _rigidbody->Velocity();
+        if (std::hypot(v.x, v.y) >= kSettledSpeed) {
+            still = 0;
+        } else {
+            if (still > engine::Time::FixedDeltaTime()) break;
+            still += engine::Time::DeltaTime();
+        }
         co_await engine::NextFrame();
+    }
     _waitForStop = {};
     ComeToRest();
 }

@@ -34,7 +34,7 @@ public:
     static constexpr float kBounceSpeed = 5.0f;
     // The contact that ends every flight where it is.
     static constexpr int kMaxContacts = 6;
-    // Below this speed the object is at rest; the body's own rest leaves it at exactly 0.
+    // Below this speed, over at least one physics step, the object is at rest.
     static constexpr float kSettledSpeed = 1e-3f;
 
     void Initialize(std::shared_ptr<ItemStatus> status, engine::Ref<ItemSounds> itemSounds, engine::Ref<engine::Body> body,

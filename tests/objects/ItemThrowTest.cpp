@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Body.h"
 #include "frame/services/AllServices.h"
+#include "objects/Character.h"
 #include "frame/services/SaveService.h"
 #include "objects/ItemDinamic.h"
 #include "objects/ItemFallSound.h"
@@ -133,12 +134,27 @@ TEST_F(ItemThrowTest, SettlingLooksAtTheSpeedAndTheRestWritesTheRecord) {
     H().Step(20);
     EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
     BodyOf(item)->SetVelocity({0, 0});
-    H().Step(2);
+    H().Step(3);
     ASSERT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
     Vector3 rest = item->transform().LocalPosition();
     EXPECT_LT(rest.x, touch.x - 0.3f);
     EXPECT_EQ(item->GetItemSave()->GetItemData().LocalPosition, rest);
     EXPECT_EQ(Pool()->PooledCount(), 1u);
+}
+
+// The top of a bounce, where the item hangs still for an instant, is no rest: it comes down
+// and rests on its floor.
+TEST_F(ItemThrowTest, TheTopOfABounceIsNoRest) {
+    LoadBandRoom({ItemObject(1, "item", {4, 2})});
+    auto item = ItemNamed("item");
+    Carry(item, {0, 1});
+    Release(item, {0, 0});
+    StepUntilContacts(item, 1);
+    ASSERT_GT(BodyOf(item)->Velocity().y, 0);
+    H().Step(3);
+    BodyOf(item)->SetVelocity({0, 0});
+    StepUntilAtRest(item, 6);
+    EXPECT_NEAR(item->transform().Position().y, Flight(item)->LandingHeight(), 0.05f);
 }
 
 // A landed item pushes a free neighbour lying closer than half a unit one unit aside and drops
@@ -164,6 +180,40 @@ TEST_F(ItemThrowTest, ALandingNudgesAFreeNeighbourCloserThanHalfAUnit) {
         EXPECT_NEAR(neighbour->transform().Position().y, -3, 0.05f);
         EXPECT_EQ(neighbour->GetTypeObjectStatus(), row.held ? objects::TypeObjectStatus::Drag : objects::TypeObjectStatus::Static);
     }
+}
+
+// A landed item low on the floor at the feet of a character standing over it moves one unit
+// away from the character and drops there, instead of pushing its neighbours.
+TEST_F(ItemThrowTest, AnItemLandingAtACharactersFeetMovesAwayFromIt) {
+    LoadBandRoom({ItemObject(1, "item", {-6, 2}), ItemObject(2, "neighbour", {0.3f, -5})});
+    auto item = ItemNamed("item");
+    Carry(item, {0, -5});
+    Release(item, {0, 0});
+    // It walked up after the drop, or the item would have gone into its hand.
+    Object o = Object::Create("character");
+    o.transform().SetPosition({0.2f, -4.5f, 0});
+    o.AddComponent<BoxCollider>()->SetTrigger(true);
+    o.AddComponent<objects::Character>();
+    H().StepSeconds(2);
+    EXPECT_NEAR(item->transform().Position().x, -1, 1e-3f);
+    EXPECT_NEAR(item->transform().Position().y, -5, 0.05f);
+    EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+    EXPECT_NEAR(ItemNamed("neighbour")->transform().Position().x, 0.3f, 1e-3f);
+}
+
+// Released where no floor band lies below, the item rests where it is, at once, and records it.
+TEST_F(ItemThrowTest, WithNoBandBelowTheItemRestsWhereItWasLetGo) {
+    LoadBandRoom({ItemObject(1, "item", {4, 2})});
+    auto item = ItemNamed("item");
+    Carry(item, {0, -5.6f});
+    Release(item, {0.6f, 0.6f});
+    EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+    EXPECT_FALSE(Flight(item)->IsFlying());
+    EXPECT_EQ(world::Level::Instance()->GetActiveItemsCount(), 0);
+    H().StepSeconds(1);
+    EXPECT_EQ(item->transform().Position(), (Vector3{0, -5.6f, 0}));
+    EXPECT_EQ(item->GetItemSave()->GetItemData().TypeState, objects::TypeSaveState::Floor);
+    EXPECT_EQ(item->GetItemSave()->GetItemData().LocalPosition, item->transform().LocalPosition());
 }
 
 // A finger that takes a flying item ends the flight: the floor goes back, the item stays in the
