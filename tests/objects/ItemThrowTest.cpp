@@ -157,6 +157,27 @@ TEST_F(ItemThrowTest, TheTopOfABounceIsNoRest) {
     EXPECT_NEAR(item->transform().Position().y, Flight(item)->LandingHeight(), 0.05f);
 }
 
+// The sixth contact of a flight ends it where the item is, even while it still moves.
+TEST_F(ItemThrowTest, TheSixthContactEndsTheFlightWhereItIs) {
+    LoadBandRoom({ItemObject(1, "item", {4, 2})});
+    auto item = ItemNamed("item");
+    Carry(item, {0, 1});
+    Release(item, {0, 0});
+    BodyOf(item)->SetGravityScale(0);
+    BodyOf(item)->SetVelocity({3, -1});
+    Object wall = Object::Create("wall");
+    Collision touch;
+    touch.otherObject = wall;
+    for (int contact = 1; contact <= 6; ++contact) {
+        ASSERT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic) << contact;
+        Flight(item)->OnCollisionEnter(touch);
+    }
+    EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+    EXPECT_FALSE(Flight(item)->IsFlying());
+    EXPECT_EQ(Pool()->PooledCount(), 1u);
+    EXPECT_EQ(item->GetItemSave()->GetItemData().LocalPosition, item->transform().LocalPosition());
+}
+
 // A landed item pushes a free neighbour lying closer than half a unit one unit aside and drops
 // it there; one half a unit away, or one in a finger, stays where it is.
 TEST_F(ItemThrowTest, ALandingNudgesAFreeNeighbourCloserThanHalfAUnit) {
@@ -233,6 +254,18 @@ TEST_F(ItemThrowTest, PickingUpAMovingItemEndsItsFlightOrNudge) {
     H().StepSeconds(2);
     EXPECT_EQ(item->transform().Position(), held);
     EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Drag);
+
+    // A real finger on the screen catches it in flight too.
+    Release(item, {0.3f, 0.4f});
+    H().Step(10);
+    ASSERT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
+    H().TouchDown(1, ScreenOf(item->object()));
+    H().Step(2);
+    EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Drag);
+    EXPECT_FALSE(Flight(item)->IsFlying());
+    H().TouchUp(1, ScreenOf(item->object()));
+    H().Step(2);
+    item->Drag()->OnDown().Invoke(finger_);
 
     // Dropped beside the neighbour, which starts sliding aside and is picked up on the way.
     item->transform().SetPosition({0, -3, 0});
