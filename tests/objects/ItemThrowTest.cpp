@@ -237,6 +237,30 @@ TEST_F(ItemThrowTest, WithNoBandBelowTheItemRestsWhereItWasLetGo) {
     EXPECT_EQ(item->GetItemSave()->GetItemData().LocalPosition, item->transform().LocalPosition());
 }
 
+// A draggable that is no item flies the same way: it lands on the band, saves nothing, and
+// still nudges a free item lying beside the place where it lands.
+TEST_F(ItemThrowTest, ADraggableWithoutItemFliesAndNudgesToo) {
+    LoadBandRoom({ItemObject(1, "neighbour", {0.3f, -3})});
+    Object chair = Object::Create("chair", world::Level::Instance()->ItemParent());
+    chair.transform().SetPosition({0, 1, 0});
+    auto box = chair.AddComponent<BoxCollider>();
+    auto body = chair.AddComponent<Body>();
+    body->SetFreezeRotation(true);
+    auto status = std::make_shared<objects::ItemStatus>(body, box);
+    status->Switch(objects::TypeObjectStatus::Drag);
+    auto flight = chair.AddComponent<objects::ItemDinamic>();
+    flight->Initialize(status, {}, body, nullptr, {});
+    flight->StartDinamic({0, 0}, true);
+    ASSERT_EQ(status->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
+    // Lands beside the neighbour, at its height.
+    flight->CurrentSolidFloor()->transform().SetPosition({0, -3.6f, 0});
+    for (int frame = 0; frame < 360 && status->GetTypeObjectStatus() == objects::TypeObjectStatus::Dinamic; ++frame) H().Step();
+    EXPECT_EQ(status->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+    H().StepSeconds(1);
+    EXPECT_NEAR(ItemNamed("neighbour")->transform().Position().x, 1.3f, 1e-3f);
+    EXPECT_EQ(Pool()->PooledCount(), 1u);
+}
+
 // A finger that takes a flying item ends the flight: the floor goes back, the item stays in the
 // finger, and a nudge under way when it is picked up neither moves it nor throws it out.
 TEST_F(ItemThrowTest, PickingUpAMovingItemEndsItsFlightOrNudge) {
