@@ -11,7 +11,9 @@
 #include "engine/scene/Reflection.h"
 #include "engine/task/Wait.h"
 #include "objects/Character.h"
+#include "objects/ItemDinamic.h"
 #include "objects/ItemSave.h"
+#include "objects/ItemSounds.h"
 #include "shelf/BottomShelf.h"
 #include "shelf/GameplayExtensions.h"
 #include "world/Cell.h"
@@ -43,6 +45,7 @@ ENGINE_REGISTER(Item, "Sandbox.Gameplay.Items.Item") {
     t.Field("_hasCustomScale", &Item::_hasCustomScale);
     t.Field("_size", &Item::_size);
     t.Field("_id", &Item::_id);
+    t.Field("_physicsSettings", &Item::_physicsSettings);
 }
 
 void Item::Initialize(bool) {
@@ -60,8 +63,9 @@ void Item::Initialize(bool) {
     _rigidbody = GetComponent<engine::Body>();
     if (!_rigidbody) _rigidbody = object().AddComponent<engine::Body>();
     _rigidbody->SetFreezeRotation(true);
-    _status = std::make_unique<ItemStatus>(_rigidbody, _collider);
+    _status = std::make_shared<ItemStatus>(_rigidbody, _collider);
     _status->Switch(TypeObjectStatus::Static);
+    _itemSounds = GetComponent<ItemSounds>();
     _renderer = GetComponent<engine::SpriteRenderer>();
     if (!_renderer) _renderer = GetComponentInChildren<engine::SpriteRenderer>(true);
     SetIsInShelf(_isInShelf);
@@ -69,6 +73,10 @@ void Item::Initialize(bool) {
     if (_size.x * _size.x + _size.y * _size.y < 1e-10f) {
         if (auto sprite = GetSprite()) _size = {sprite->GetRect().width, sprite->GetRect().height};
     }
+    _dinamic = GetComponent<ItemDinamic>();
+    if (!_dinamic) _dinamic = object().AddComponent<ItemDinamic>();
+    _dinamic->Initialize(_status, _itemSounds, _rigidbody, _physicsSettings.Get(), engine::Ref<Item>(this));
+    if (_itemSounds) _itemSounds->Initialize();
     _itemSave = object().AddComponent<ItemSave>();
 }
 
@@ -143,6 +151,24 @@ void Item::StopPendingMoves() {
     ThrowAwayStopCor();
     engine::Routines::Stop(_respawn);
     _respawn = {};
+    _nudge.Kill();
+    _nudge = {};
+    StopDynamic();
+    if (GetTypeObjectStatus() == TypeObjectStatus::Dinamic) _status->Switch(TypeObjectStatus::Static);
+}
+
+void Item::StopDynamic() {
+    if (_dinamic) _dinamic->StopDynamic();
+}
+
+void Item::MoveAside(engine::Vector3 to, float duration) {
+    _nudge.Kill();
+    engine::Ref<Item> self(this);
+    _nudge = engine::Tweens::Move(transform(), to, duration).OnComplete([self] {
+        if (!self) return;
+        self->_nudge = {};
+        self->ThrowAway(0, TypeForceDirection::Random, false);
+    });
 }
 
 void Item::ActivateKinematic() {
@@ -155,9 +181,11 @@ void Item::ActivateStatic() {
 
 void Item::AttachToCharacter() {
     if (!_character) {
+        if (_itemSounds) _itemSounds->PlayThrow();
         ThrowAway(0.3f, TypeForceDirection::Random, true);
         return;
     }
+    if (_itemSounds) _itemSounds->PlayDrop();
     StopPendingMoves();
     if (_status) _status->Switch(TypeObjectStatus::Static);
     _character->SetItem(engine::Ref<Item>(this), false);
@@ -187,7 +215,9 @@ void Item::ChangeLayer(int layer) {
     _onChangeLayer.Invoke(layer);
 }
 
-void Item::CalculateLayer() { ChangeLayer(world::ObjectLayer::OrderFromHeight(transform().Position().y, _sortingOrder)); }
+void Item::CalculateLayer() { CalculateLayer(transform().Position().y); }
+
+void Item::CalculateLayer(float worldY) { ChangeLayer(world::ObjectLayer::OrderFromHeight(worldY, _sortingOrder)); }
 
 std::shared_ptr<engine::Sprite> Item::GetSprite() const {
     auto renderer = _renderer ? _renderer : GetComponent<engine::SpriteRenderer>();
@@ -244,6 +274,7 @@ void Item::OnDown() {
     SetIsInShelf(false);
     _atAnotherItem = false;
     if (!_rigidbody) Initialize(true);
+    if (_itemSounds) _itemSounds->PlayGrab();
     if (_parent) transform().SetParent(_parent, true);
     transform().SetEulerAngles({0, 0, 0});
     if (!_hasCustomScale && !FromShelf) transform().SetLocalScale({1, 1, 1});
@@ -254,6 +285,7 @@ void Item::OnDown() {
         _character = {};
     }
     ChangeLayer(_sortingOrderDrag);
+    StopDynamic();
     if (auto level = world::Level::Instance()) level->AddActiveItem(engine::Ref<world::BaseInteractable>(this));
     if (_cell) _cell->ClearCell(engine::Ref<Item>(this));
     _status->Switch(TypeObjectStatus::Drag);
@@ -294,6 +326,7 @@ bool Item::IsCharacterValid() const {
 }
 
 void Item::HandleItemThrow(engine::Vector2 inertia) {
+    if (_itemSounds) _itemSounds->PlayThrow();
     StartDinamic(inertia, true);
     if (_character) _character->RemoveFromArea(engine::Ref<Item>(this));
     _character = {};
@@ -303,6 +336,7 @@ void Item::HandleItemThrow(engine::Vector2 inertia) {
 void Item::HandleCharacterInteraction() {
     StopPendingMoves();
     _cell = {};
+    if (_itemSounds) _itemSounds->PlayDrop();
     _character->SetItem(engine::Ref<Item>(this), false);
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
     _status->Switch(TypeObjectStatus::Static);
@@ -314,20 +348,22 @@ void Item::PlaceItemInCell() {
     auto current = _cell->GetItem();
     engine::Log::Message("LLLLL ITEM CELL " + object().Name() + " " + (current ? current->object().Name() : std::string("null")));
     if (_character) _character->RemoveFromArea(engine::Ref<Item>(this));
+    StopPendingMoves();
     _cell->SetItem(engine::Ref<Item>(this), false, true);
+    if (_itemSounds) _itemSounds->PlaySetInCell(_cell->GetTypeTag());
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
     _status->Switch(TypeObjectStatus::Static);
 }
 
-void Item::HandleItemFall(engine::Vector2 inertia) { StartDinamic(inertia, true); }
+// With a stacking point or without one, a dropped item falls like every other.
+void Item::HandleItemFall(engine::Vector2 inertia) {
+    if (_itemSounds) _itemSounds->PlayDrop();
+    StartDinamic(inertia, true);
+}
 
-void Item::StartDinamic(engine::Vector2, bool) {
-    // Until the flight physics lands the item rests where it was let go.
-    _status->Switch(TypeObjectStatus::Static);
-    CalculateLayer();
-    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
-    // Every rest writes the floor record, so a re-entry never puts the item back at an older place.
-    GetItemSave()->SaveLocalPosition(transform().LocalPosition());
+void Item::StartDinamic(engine::Vector2 inertia, bool moveOtherItems) {
+    if (!_dinamic) Initialize(true);
+    _dinamic->StartDinamic(inertia, moveOtherItems);
 }
 
 void Item::ApplyToShelf() {
@@ -417,6 +453,7 @@ void Item::ThrowAwayStopCor() {
 
 void Item::StopThrowAway() {
     ThrowAwayStopCor();
+    StopDynamic();
     if (_status) _status->Switch(TypeObjectStatus::Static);
 }
 

@@ -9,12 +9,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Reflect.h"
 #include "engine/task/Routine.h"
 #include "engine/task/Task.h"
 #include "engine/tween/Tween.h"
 #include "objects/ItemSave.h"
 #include "objects/ItemStatus.h"
+#include "objects/PhysicsSettings.h"
 #include "objects/TypeObjectStatus.h"
 #include "world/BaseInteractable.h"
 #include "world/TypeColor.h"
@@ -29,6 +31,8 @@ class Level;
 namespace objects {
 
 class Character;
+class ItemDinamic;
+class ItemSounds;
 
 // A loose object of a room that the child picks up, drags, drops and throws. On release it
 // decides where it goes, first test first: back to the shelf, thrown, into a character's hand,
@@ -68,12 +72,21 @@ public:
     virtual void ChangeLayer(int layer);
     // The draw order of its height: (7 - y) x 100, plus its offset.
     void CalculateLayer();
+    // The draw order of another height: a flying item is drawn where it will land.
+    void CalculateLayer(float worldY);
     void SetShelfLayer() { ChangeLayer(_shelfLayer); }
 
     void ThrowAway(float force, TypeForceDirection direction, bool moveOtherItems);
     void ThrowAwayStopCor();
-    // A holder took the item: a throw-out or respawn still waiting must not carry it off.
+    // A holder took the item: a throw-out, respawn, nudge or flight still going must not carry
+    // it off.
     void StopPendingMoves();
+    // Ends a flight at once; the motion state stays.
+    void StopDynamic();
+    // Slides the resting item aside, then drops it there (a neighbour landed against it).
+    void MoveAside(engine::Vector3 to, float duration);
+    engine::Ref<ItemDinamic> GetItemDinamic() const { return _dinamic; }
+    engine::Ref<ItemSounds> GetItemSounds() const { return _itemSounds; }
     void ForcedRespawn();
     void ActivateKinematic();
     void ActivateStatic();
@@ -146,6 +159,7 @@ protected:
     bool _hasCustomScale = false;
     engine::Vector2 _size{0, 0};
     std::string _id;
+    engine::AssetRef<PhysicsSettings> _physicsSettings;
 
 private:
     void OnDown();
@@ -170,7 +184,9 @@ private:
     engine::Ref<world::ICustomDragHandler> _drag;
     engine::Ref<engine::Collider> _collider;
     engine::Ref<engine::Body> _rigidbody;
-    std::unique_ptr<ItemStatus> _status;
+    std::shared_ptr<ItemStatus> _status;
+    engine::Ref<ItemSounds> _itemSounds;
+    engine::Ref<ItemDinamic> _dinamic;
     engine::Transform _parent;
     engine::Ref<world::Cell> _cell;
     engine::Ref<Character> _character;
@@ -178,6 +194,7 @@ private:
     engine::Sequence _seq;
     engine::RoutineHandle _throwAway;
     engine::RoutineHandle _respawn;
+    engine::Tween _nudge;
     engine::Event<Item&> _onDownItem, _onUpItem;
     engine::Event<> _onThrowAway, _onRespawnItem, _onSetArm;
     engine::Event<int> _onChangeLayer;
