@@ -115,6 +115,16 @@ void CharacterDrag::OnDown(world::ICustomDragHandler&) {
     engine::Ref<world::BaseInteractable> self(this);
     if (auto level = world::Level::Instance()) level->AddActiveItem(self);
     ClearCurrentSolidFloor();
+    // Caught in mid-fall, the fall ends here: its solid box must not stay under a character that
+    // is carried, seated or put into a cell, and its hand items and hat take touches again.
+    if (_isFall) {
+        _isFall = false;
+        if (_extraCollider) _extraCollider.SetActive(false);
+        if (_character) {
+            _character->SetHeldItemsKinematic(false);
+            _character->SetActiveItem(true);
+        }
+    }
     _isDrag = true;
     SetIsInShelf(false);
     // The cell lets go now; the trigger exit forgets it once the finger carries the character off.
