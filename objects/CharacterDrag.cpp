@@ -275,6 +275,8 @@ void CharacterDrag::SeatOnStart(engine::Ref<world::FloorCollider> seat, float of
     engine::Vector3 s = seat->transform().Position();
     transform().SetPosition({s.x + offsetX, (seat->GetMinHeigth() + seat->GetMaxHeigth()) * 0.5f - h, kCharacterZ});
     CalculateAndChangeLayer(transform().Position().y);
+    // Under its seat, as a live seating leaves it: a seat that moves carries it along.
+    transform().SetParent(seat->transform(), true);
 }
 
 void CharacterDrag::RemoveFromTransport() {

@@ -403,3 +403,56 @@ TEST_F(CharacterDragTest, AnotherCharacterCrossingTheSkateboardLeavesTheRiderOn)
 }
 
 }  // namespace
+
+namespace {
+
+// A restore onto a seat stands the character on the seat band's middle less its sit height,
+// also when asked during the room's build, before the seat itself has started; it is left under
+// the seat, as a live seating leaves it.
+TEST_F(CharacterDragTest, ARestoreOntoASeatUsesTheSeatBandBeforeTheSeatStarts) {
+    LoadCharacterRoom({{"a", {-12, -3}}});
+    auto a = Named("a");
+    Object late = Object::Create("Late seat", Room()->transform());
+    late.transform().SetPosition({10, 1, 0});
+    late.AddComponent<BoxCollider>()->SetSize({2, 1});
+    auto seat = late.AddComponent<world::FloorCollider>();
+    a->SeatOnStart(seat, 0.5f);
+    Vector3 p = a->transform().Position();
+    EXPECT_NEAR(p.x, 10.5f, 1e-4f);
+    EXPECT_NEAR(p.y, 1 - 0.3f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.z, -2);
+    EXPECT_TRUE(a->IsSeat());
+    EXPECT_EQ(a->transform().Parent(), late.transform());
+}
+
+// The flight into the shelf takes 0.8 s, ends the drag and records the character in the shelf;
+// leaving a vehicle puts it back under its home parent a little lower.
+TEST_F(CharacterDragTest, TheFlightIntoTheShelfAndLeavingAVehicle) {
+    LoadCharacterRoom({{"a", {-12, -3}}, {"b", {12, -3}}});
+    auto a = Named("a");
+    Carry(a, {-6, -1.2f});
+    Release(a);
+    ASSERT_EQ(Cell()->GetCharacter(), a);
+    Forget(a->MoveToShelf());
+    H().Step();
+    EXPECT_FALSE(Cell()->GetCharacter());
+    EXPECT_TRUE(a->IsBlocked());
+    H().StepSeconds(0.7f);
+    EXPECT_FALSE(a->IsInShelf());
+    H().StepSeconds(0.2f);
+    EXPECT_TRUE(a->IsInShelf());
+    EXPECT_FALSE(a->IsBlocked());
+    EXPECT_EQ(objects::CharacterSave::GetCharacterData(a->IdForSave).TypeState, objects::TypeSaveStateCharacter::InShelf);
+
+    auto b = Named("b");
+    Carry(b, {-6, -1.2f});
+    Release(b);
+    H().StepSeconds(0.5f);
+    float y = b->transform().Position().y;
+    b->RemoveFromTransport();
+    EXPECT_EQ(b->transform().Parent(), Object::Find("Characters").transform());
+    EXPECT_FALSE(b->GetCell());
+    EXPECT_NEAR(b->transform().Position().y, y - 0.1f, 1e-4f);
+}
+
+}  // namespace
