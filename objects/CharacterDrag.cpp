@@ -424,10 +424,7 @@ void CharacterDrag::BackToShelf() {
     if (_character) _character->StopDragAnim();
 }
 
-void CharacterDrag::SetStatic() {
-    // Sliding free items out from under the character belongs to the items' own physics.
-    SwitchStatus(TypeStatus::Static);
-}
+void CharacterDrag::SetStatic() { SwitchStatus(TypeStatus::Static); }
 
 void CharacterDrag::AddSitAnim(engine::Ref<Item> item) {
     if (_isSeat && item && _character) _character->PlaySitAnim();
