@@ -1,9 +1,12 @@
 #pragma once
 #include <vector>
 
+#include <optional>
+
 #include "engine/scene/Reflect.h"
 #include "engine/scene/TemplateRef.h"
 #include "objects/CharacterDrag.h"
+#include "objects/TypeCharacter.h"
 
 namespace world {
 class Level;
@@ -36,12 +39,53 @@ public:
     void SetItem(engine::Ref<Item> item, bool isStart);
     void GetItem(engine::Ref<Item> item);
     bool HasItem(engine::Ref<Item> item) const;
-    bool IsFall() const { return _isFall; }
+
+    TypeCharacter GetTypeCharacter() const { return _typeCharacter; }
+    int GetMass() const { return 0; }
+    engine::Ref<Item> CurentClothes() const { return {}; }
+    // The gravity of the fall from the character's physics settings; none without them.
+    std::optional<float> PhysicsGravityScale() const { return std::nullopt; }
+
+    // Draw order: the given order or the next one that no character of the room holds.
+    void ChangeLayer(int layer);
+    void ChangeLayerDrag(int layer) { ChangeLayer(layer); }
+    void ChangeLayerDragOnStart() { ChangeLayer(Layer()); }
+    int GetLayer() const;
+
+    // Calls of the drag part into the character's presentation, hands and hat.
+    void TryHideBubble(bool) {}
+    void ThrowArms() {}
+    void ThrowHat() {}
+    void SetActiveItem(bool) {}
+    void SetHeldItemsKinematic(bool) {}
+    void PlayIdleAnim() {}
+    void PlayHiAnim();
+    void PlaySitAnim() {}
+    void StopSitAnim() {}
+    void PlayDragAnim() {}
+    void StopDragAnim() {}
+    void PlayFallAnim() {}
+    void PlaySkateboardingAnim(float) {}
+    void StopSkateboardingAnim() {}
+    void PlayTapSound() {}
+    void PlayDropSound() {}
+    void PlayFallSound() {}
+    void PlaySeatSound() {}
+
+    // Record writers; nothing until the room gave the character its save.
+    void SaveLocalPosition();
+    void SaveSeat(int seatId, float localX);
+    void SaveCell(int cellId);
+    void SaveInShelf();
 
 protected:
-    bool _isFall = false;
+    TypeCharacter _typeCharacter = TypeCharacter::Standart;
 
 private:
+    engine::Ref<engine::Skeleton> Skeleton() const;
+    void SaveState(int state, engine::Vector3 localPosition);
+
+    bool _isSaveInitialized = false;
     std::vector<engine::Ref<Item>> _inArea;
     std::vector<engine::Ref<Item>> _arms;
 };

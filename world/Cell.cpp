@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "frame/scenes/ISceneLifeTimeController.h"
 #include "frame/services/AllServices.h"
+#include "objects/Character.h"
 #include "objects/CharacterDrag.h"
 #include "objects/Item.h"
 #include "world/EventObject.h"
@@ -162,6 +163,13 @@ void Cell::SetCharacter(engine::Ref<objects::CharacterDrag> character, int mass,
     Report(TypeCellStatus::FilledFalse, isStart);
     if (_collirer) _collirer->SetEnabled(false);
     _character = character;
+    auto cast = character ? character->GetCharacter() : engine::Ref<objects::Character>{};
+    if (!cast) return;
+    cast->SaveCell(IdForSave);
+    if (_throwItemsForCharacters && !isStart) {
+        cast->ThrowArms();
+        cast->ThrowHat();
+    }
 }
 
 void Cell::ClearCell(engine::Ref<objects::Item> item) {
@@ -225,7 +233,9 @@ void Cell::CheckStartingItem() {
 }
 
 void Cell::CheckStartingCharacter() {
-    if (_character) SetCharacter(_character, 0, true);
+    if (!_character) return;
+    auto cast = _character->GetCharacter();
+    SetCharacter(_character, cast ? cast->GetMass() : 0, true);
 }
 
 engine::Task<> Cell::SetStartingCharacter() {
@@ -240,7 +250,8 @@ engine::Task<> Cell::SetStartingCharacter() {
     if (lifeTime) lifeTime->UnRegisterInitializable(process);
     if (!character) co_return;
     character->SetCell(engine::Ref<Cell>(this));
-    SetCharacter(character, 10, true);
+    character->ChangeToCellState(0, _isS);
+    SetCharacter(character, objects::CharacterDrag::kCellMass, true);
 }
 
 void Cell::OnDestroy() { _seq.Kill(); }

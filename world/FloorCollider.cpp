@@ -8,6 +8,13 @@ namespace world {
 ENGINE_REGISTER(FloorCollider, "Sandbox.Gameplay.FloorCollider") { t.Field("_isSitting", &FloorCollider::_isSitting); }
 
 void FloorCollider::Start() {
+    _measured = false;
+    Measure();
+}
+
+void FloorCollider::Measure() const {
+    if (_measured) return;
+    _measured = true;
     _collider = GetComponent<engine::BoxCollider>();
     float y = transform().Position().y;
     float half = _collider ? _collider->Size().y * 0.5f : 0.0f;
@@ -16,11 +23,13 @@ void FloorCollider::Start() {
 }
 
 float FloorCollider::GetPositionY(float positionY) const {
+    Measure();
     if (positionY >= _minHeigth && positionY <= _maxHeigth) return positionY;
     return engine::Random::Range(_minHeigth, _maxHeigth);
 }
 
 bool FloorCollider::CanSitDown(engine::Vector2 position) const {
+    Measure();
     if (!_collider) return false;
     engine::Vector3 p = transform().Position();
     engine::Vector2 size = _collider->Size();

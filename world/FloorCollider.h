@@ -15,8 +15,16 @@ public:
     bool _isSitting = false;
 
     bool IsSitting() const { return _isSitting; }
-    float GetMaxHeigth() const { return _maxHeigth; }
-    float GetMinHeigth() const { return _minHeigth; }
+    // The band's world heights; asked before the band started (a restore during the room's
+    // build), they are measured then.
+    float GetMaxHeigth() const {
+        Measure();
+        return _maxHeigth;
+    }
+    float GetMinHeigth() const {
+        Measure();
+        return _minHeigth;
+    }
     // The height itself inside the band, else a random height within it.
     float GetPositionY(float positionY) const;
     bool CanSitDown(engine::Vector2 position) const;
@@ -24,9 +32,12 @@ public:
     void Start() override;
 
 private:
-    engine::Ref<engine::BoxCollider> _collider;
-    float _maxHeigth = 0;
-    float _minHeigth = 0;
+    void Measure() const;
+
+    mutable engine::Ref<engine::BoxCollider> _collider;
+    mutable float _maxHeigth = 0;
+    mutable float _minHeigth = 0;
+    mutable bool _measured = false;
 };
 
 }  // namespace world
