@@ -1,0 +1,23 @@
+#include "services/parents/DropDownBehaviour.h"
+
+#include "engine/scene/Reflection.h"
+
+namespace services {
+
+ENGINE_REGISTER(DropDownBehaviour, "WendaKolpUtils.WKToolkitUtilities.ForParents.DropDownBehaviour") {
+    t.Field("_button", &DropDownBehaviour::_button);
+    t.Field("_paragraph", &DropDownBehaviour::_paragraph);
+    t.Field("_isOpenOnAwake", &DropDownBehaviour::_isOpenOnAwake);
+    t.Method("ShowHide", &DropDownBehaviour::ShowHide);
+}
+
+void DropDownBehaviour::OnCreate() {
+    if (!_isOpenOnAwake) ShowHide();
+}
+
+void DropDownBehaviour::ShowHide() {
+    if (_button) _button->ChangeState();
+    if (_paragraph) _paragraph.SetActive(!_paragraph.ActiveSelf());
+}
+
+}  // namespace services
