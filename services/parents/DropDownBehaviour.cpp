@@ -11,7 +11,8 @@ ENGINE_REGISTER(DropDownBehaviour, "WendaKolpUtils.WKToolkitUtilities.ForParents
     t.Method("ShowHide", &DropDownBehaviour::ShowHide);
 }
 
-void DropDownBehaviour::OnCreate() {
+// Folded once its arrow button is set up too, so the arrow shows the folded state.
+void DropDownBehaviour::Start() {
     if (!_isOpenOnAwake) ShowHide();
 }
 

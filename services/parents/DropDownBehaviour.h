@@ -15,7 +15,7 @@ public:
     engine::Object _paragraph;
     bool _isOpenOnAwake = true;
 
-    void OnCreate() override;
+    void Start() override;
     void ShowHide();
 };
 

@@ -49,6 +49,10 @@ void ForParentsController::OnCreate() {
     Init();
 }
 
+// Arranged once for the screen it opens on; later size changes come through the scene's
+// size watcher, which lets the first report pass unheard.
+void ForParentsController::Start() { UpdateLayout(); }
+
 void ForParentsController::OnDestroy() { frame::EscapeButtonClickHandler::Unsubscribe(static_cast<const void*>(this)); }
 
 void ForParentsController::Init() {

@@ -42,6 +42,7 @@ public:
     engine::Ref<MenuItemAdjuster> _activeItem;
 
     void OnCreate() override;
+    void Start() override;
     void OnDestroy() override;
 
     void Init();

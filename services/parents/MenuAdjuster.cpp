@@ -102,6 +102,9 @@ float MenuAdjuster::MenuTopHeight() const {
 }
 
 void MenuAdjuster::UpdateLayout() {
+    if (engine::Screen::Width() == _laidOutWidth && engine::Screen::Height() == _laidOutHeight) return;
+    _laidOutWidth = engine::Screen::Width();
+    _laidOutHeight = engine::Screen::Height();
     if (auto row = BackRow()) row.object().SetActive(true);
     if (_fadeButton) _fadeButton.SetActive(false);
     SetScale(transform(), 1);

@@ -59,6 +59,11 @@ private:
     void SetEntriesNameState(bool state);
     void SetScales(float scale);
     void SetMenuWidth(float width);
+
+    // The screen of the last pass. The slid-in panel reports a new size as it comes in, and a
+    // pass then would shut it again; the arrangement changes only with the screen.
+    int _laidOutWidth = 0;
+    int _laidOutHeight = 0;
 };
 
 }  // namespace services

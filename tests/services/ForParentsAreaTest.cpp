@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -163,6 +164,64 @@ TEST_F(ForParentsAreaTest, NoPreviousSceneKeepsTheArea) {
     H().StepSeconds(2.0f);
     EXPECT_EQ(SceneManager::ActiveScene().Name(), "ForParents");
     EXPECT_TRUE(H().Logged("there is no previous scene"));
+}
+
+struct ScreenCase {
+    int width, height;
+    bool sideways;
+    float menuWidth;  // the column's minimum width sideways, the slid-in panel's width upright
+    bool names;
+};
+
+// Sideways the menu is a column beside the page, scaled for a phone and never under 160 wide;
+// upright it hides behind the top bar as a panel of a share of the screen's width.
+TEST_F(ForParentsAreaTest, MenuFollowsTheDeviceAndHowItIsHeld) {
+    for (const ScreenCase& c : {ScreenCase{2400, 1080, true, 381.6f, true}, ScreenCase{2340, 1080, true, 1440.0f / 2340 * 636, true},
+                                ScreenCase{6000, 1080, true, 160, true}, ScreenCase{1440, 1080, true, 216, false},
+                                ScreenCase{1080, 2160, false, 1080.0f * 1440 / 2160 * 0.6f, true},
+                                ScreenCase{1080, 2808, false, 1080.0f * 1440 / 2808 * 0.7f, true},
+                                ScreenCase{1080, 1440, false, 1080.0f * 0.35f, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::SetProfile(c.width, c.height);
+        Engine::RunStartupHooks();
+        ASSERT_TRUE(H().LoadScene("ForParents"));
+        H().Step(3);
+        Object menu = Controller()->_menu->object();
+        Object top = menu.GetComponent<services::MenuAdjuster>()->_menuTop;
+        ASSERT_TRUE(top);
+        EXPECT_EQ(menu.ActiveSelf(), c.sideways);
+        EXPECT_EQ(top.ActiveSelf(), !c.sideways);
+        auto element = menu.GetComponent<LayoutElement>();
+        EXPECT_EQ(element->IgnoreLayout(), !c.sideways);
+        if (c.sideways) EXPECT_NEAR(element->MinWidth(), c.menuWidth, 0.05f);
+        else EXPECT_NEAR(RectTransform::Of(menu)->SizeDelta().x, c.menuWidth, 0.05f);
+        auto viewport = Controller()->_viewport;
+        EXPECT_NEAR(viewport->OffsetMax().y, c.sideways ? 0.0f : -RectTransform::Of(top)->Height(), 0.01f);
+        EXPECT_EQ(Entry("Home")->_itemName->object().ActiveSelf(), c.names);
+    }
+}
+
+// Upright, the top bar's menu button slides the panel in over the page with the shade behind
+// it; choosing a page slides it out again.
+TEST_F(ForParentsAreaTest, UprightMenuSlidesInAndOutWithItsShade) {
+    Screen::SetProfile(1080, 2160);
+    Engine::RunStartupHooks();
+    ASSERT_TRUE(H().LoadScene("ForParents"));
+    H().Step(3);
+    Object menu = Controller()->_menu->object();
+    Object shade = menu.GetComponent<services::MenuAdjuster>()->_fadeButton;
+    ASSERT_FALSE(menu.ActiveSelf());
+    Object::Find("MenuButton").GetComponent<Button>()->Press();
+    H().StepSeconds(0.5f);
+    EXPECT_TRUE(menu.ActiveSelf());
+    EXPECT_TRUE(shade.ActiveSelf());
+    EXPECT_EQ(shade.transform().SiblingIndex() + 1, menu.transform().SiblingIndex());
+    EXPECT_NEAR(RectTransform::Of(menu)->AnchoredPosition().x, 0, 0.5f);
+    Entry("Settings")->_button->Press();
+    H().StepSeconds(0.5f);
+    EXPECT_FALSE(menu.ActiveSelf());
+    EXPECT_FALSE(shade.ActiveSelf());
+    EXPECT_TRUE(Entry("Settings")->Page.ActiveSelf());
 }
 
 }  // namespace
