@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -198,6 +199,10 @@ TEST_F(ForParentsAreaTest, MenuFollowsTheDeviceAndHowItIsHeld) {
         auto viewport = Controller()->_viewport;
         EXPECT_NEAR(viewport->OffsetMax().y, c.sideways ? 0.0f : -RectTransform::Of(top)->Height(), 0.01f);
         EXPECT_EQ(Entry("Home")->_itemName->object().ActiveSelf(), c.names);
+        auto scaler = Object::Find("Canvas").GetComponent<CanvasScaler>();
+        const bool sidewaysPhone = c.sideways && c.names;  // names show sideways on phones only
+        EXPECT_EQ(scaler->MatchWidthOrHeight(), sidewaysPhone ? 0.0f : 1.0f);
+        EXPECT_EQ(scaler->ReferenceResolution(), c.sideways ? Vector2(1440, 1080) : Vector2(1080, 1440));
     }
 }
 
