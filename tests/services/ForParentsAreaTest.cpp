@@ -207,8 +207,8 @@ TEST_F(ForParentsAreaTest, MenuFollowsTheDeviceAndHowItIsHeld) {
 }
 
 // Upright, the top bar's menu button slides the panel in over the page with the shade behind
-// it; choosing a page slides it out again.
-TEST_F(ForParentsAreaTest, UprightMenuSlidesInAndOutWithItsShade) {
+// it; choosing a page slides it out again. Turning the screen rearranges menu and page both ways.
+TEST_F(ForParentsAreaTest, UprightMenuSlidesInAndOutAndTurnsWithTheScreen) {
     Screen::SetProfile(1080, 2160);
     Engine::RunStartupHooks();
     ASSERT_TRUE(H().LoadScene("ForParents"));
@@ -227,6 +227,22 @@ TEST_F(ForParentsAreaTest, UprightMenuSlidesInAndOutWithItsShade) {
     EXPECT_FALSE(menu.ActiveSelf());
     EXPECT_FALSE(shade.ActiveSelf());
     EXPECT_TRUE(Entry("Settings")->Page.ActiveSelf());
+
+    // Turned sideways, the menu comes back as the column beside the page.
+    Screen::SetSize(2160, 1080);
+    H().StepSeconds(1.0f);
+    EXPECT_TRUE(menu.ActiveSelf());
+    EXPECT_FALSE(menu.GetComponent<services::MenuAdjuster>()->_menuTop.ActiveSelf());
+    EXPECT_FALSE(menu.GetComponent<LayoutElement>()->IgnoreLayout());
+    EXPECT_EQ(menu.transform().SiblingIndex(), 0);
+    EXPECT_NEAR(Controller()->_viewport->OffsetMax().y, 0, 0.01f);
+    EXPECT_TRUE(Entry("Settings")->Page.ActiveSelf());
+
+    Screen::SetSize(1080, 2160);
+    H().StepSeconds(1.0f);
+    EXPECT_FALSE(menu.ActiveSelf());
+    EXPECT_TRUE(menu.GetComponent<services::MenuAdjuster>()->_menuTop.ActiveSelf());
+    EXPECT_LT(Controller()->_viewport->OffsetMax().y, -100);
 }
 
 }  // namespace
