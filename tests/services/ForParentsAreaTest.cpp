@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Assets.h"
+#include <nlohmann/json.hpp>
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutElement.h"
@@ -243,6 +247,29 @@ TEST_F(ForParentsAreaTest, UprightMenuSlidesInAndOutAndTurnsWithTheScreen) {
     EXPECT_FALSE(menu.ActiveSelf());
     EXPECT_TRUE(menu.GetComponent<services::MenuAdjuster>()->_menuTop.ActiveSelf());
     EXPECT_LT(Controller()->_viewport->OffsetMax().y, -100);
+}
+
+// Placeholders left in the page and menu containers of the scene give way to the pages made.
+TEST_F(ForParentsAreaTest, PlaceholdersInTheContainersAreReplaced) {
+    std::ifstream file(Assets::Root() + "/scenes/ForParents.json");
+    ASSERT_TRUE(file);
+    auto scene = nlohmann::json::parse(file);
+    std::function<void(nlohmann::json&)> addPlaceholders = [&](nlohmann::json& objects) {
+        for (auto& o : objects) {
+            if (o.value("name", "") == "Pages" || o.value("name", "") == "Items") {
+                o["children"].push_back({{"name", "Placeholder"}, {"components", {{{"type", "Engine.UI.RectTransform"}}}}});
+            }
+            if (o.contains("children")) addPlaceholders(o["children"]);
+        }
+    };
+    addPlaceholders(scene["objects"]);
+    Engine::RunStartupHooks();
+    ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "ForParentsWithPlaceholders"));
+    H().Step(2);
+    EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Home", "Our apps", "Questions", "Settings"}));
+    EXPECT_EQ(Controller()->_pagesContainer.ChildCount(), 4);
+    EXPECT_FALSE(Object::Find("Placeholder"));
+    EXPECT_EQ(Controller()->_activeItem, Entry("Home"));
 }
 
 }  // namespace
