@@ -11,6 +11,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/task/Wait.h"
 #include "objects/Character.h"
+#include "objects/ItemConnector.h"
 #include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
 #include "shelf/GameplayExtensions.h"
@@ -43,9 +44,10 @@ ENGINE_REGISTER(Item, "Sandbox.Gameplay.Items.Item") {
     t.Field("_hasCustomScale", &Item::_hasCustomScale);
     t.Field("_size", &Item::_size);
     t.Field("_id", &Item::_id);
+    t.Field("_itemConnector", &Item::_itemConnector);
 }
 
-void Item::Initialize(bool) {
+void Item::Initialize(bool initConnector) {
     if (_isInitialized) return;
     _isInitialized = true;
     _drag = Drag();
@@ -69,7 +71,14 @@ void Item::Initialize(bool) {
     if (_size.x * _size.x + _size.y * _size.y < 1e-10f) {
         if (auto sprite = GetSprite()) _size = {sprite->GetRect().width, sprite->GetRect().height};
     }
+    if (initConnector && _itemConnector) _itemConnector->Initialize(engine::Ref<Item>(this));
     _itemSave = object().AddComponent<ItemSave>();
+}
+
+void Item::InitializeConnector() {
+    if (_isInitializedConnector) return;
+    _isInitializedConnector = true;
+    if (_itemConnector) _itemConnector->Initialize(engine::Ref<Item>(this));
 }
 
 void Item::InitializeItemSave(int id, engine::Ref<world::Level> level) {
@@ -90,6 +99,7 @@ bool Item::IsSaveInitialized() const { return _itemSave && _itemSave->IsInit(); 
 
 void Item::Start() {
     Initialize(false);
+    InitializeConnector();
     if (auto shelf = shelf::BottomShelf::Instance()) shelf->InitItemInScene(engine::Ref<Item>(this));
 }
 
@@ -143,6 +153,16 @@ void Item::StopPendingMoves() {
     ThrowAwayStopCor();
     engine::Routines::Stop(_respawn);
     _respawn = {};
+    LeaveStack();
+}
+
+void Item::LeaveStack() {
+    engine::Ref<ItemConnector> lower = _itemConnectorParent;
+    _itemConnectorParent = {};
+    _atAnotherItem = false;
+    if (!lower || lower->AttachedItem() != engine::Ref<Item>(this)) return;
+    lower->RemoveItem(false);
+    if (_parent && transform().Parent() == lower->transform() && !object().IsDestroying()) transform().SetParent(_parent, true);
 }
 
 void Item::ActivateKinematic() {
@@ -174,6 +194,8 @@ void Item::SetItemPositionAnim(engine::Vector2 position, engine::Vector3 rotatio
 
 void Item::SetSkin(std::shared_ptr<engine::Sprite> sprite) {
     auto renderer = _renderer ? _renderer : GetComponent<engine::SpriteRenderer>();
+    // Stacked items stand on top of the new picture.
+    if (_itemConnector && sprite) _itemConnector->transform().SetLocalPosition({0, sprite->GetRect().height / 100.0f, 0});
     if (!renderer) {
         engine::Log::Error("THERE is NO SpriteRenderer");
         return;
@@ -198,7 +220,10 @@ void Item::SwitchCollider(bool isActive) {
     if (_collider) _collider->SetEnabled(isActive);
 }
 
-void Item::SetCell(engine::Ref<world::Cell> cell) { _cell = cell; }
+void Item::SetCell(engine::Ref<world::Cell> cell) {
+    _cell = cell;
+    if (_itemConnector) _itemConnector->SetIsBlock(true);
+}
 
 engine::Ref<world::Cell> Item::GetValidClosestCell() const {
     if (_validCellsInRange.empty() || !_cell) return {};
@@ -238,11 +263,18 @@ bool Item::CheckTypeTag(world::TypeTag typeTag) const {
 void Item::OnDown() {
     world::Level::OnTapItem();
     _seq.Kill();
-    // Whatever was about to carry the item off must not take it from the finger.
-    StopPendingMoves();
     _isDown = true;
     SetIsInShelf(false);
     _atAnotherItem = false;
+    // The stack below lets go; an item with its own connector is thrown out of it, and the
+    // steps below stop that throw again.
+    if (auto lower = _itemConnectorParent) {
+        if (lower->AttachedItem() == engine::Ref<Item>(this)) lower->RemoveItem(static_cast<bool>(_itemConnector));
+        _itemConnectorParent = {};
+    }
+    if (_itemConnector) _itemConnector->EnableCollider(false);
+    // Whatever was about to carry the item off must not take it from the finger.
+    StopPendingMoves();
     if (!_rigidbody) Initialize(true);
     if (_parent) transform().SetParent(_parent, true);
     transform().SetEulerAngles({0, 0, 0});
@@ -264,6 +296,14 @@ void Item::OnUp(world::ICustomDragHandler& dragHandler) {
     _onUpItem.Invoke(*this);
     _autoGiveCharacter = true;
     _isDown = false;
+    if (_itemConnector) {
+        _itemConnector->EnableCollider(true);
+        _itemConnector->SetIsBlock(false);
+    }
+    // The connector hovered last counts for this release only; a stale one would later be told
+    // to let go of an item that is not this one.
+    engine::Ref<ItemConnector> hovered = _itemConnectorParent;
+    _itemConnectorParent = {};
     auto shelf = shelf::BottomShelf::Instance();
     if (shelf && shelf->IsOpened() && shelf::GameplayExtensions::IsOnBottomScreen(transform())) {
         ApplyToShelf();
@@ -285,7 +325,32 @@ void Item::OnUp(world::ICustomDragHandler& dragHandler) {
         PlaceItemInCell();
         return;
     }
+    if (CanConnectToParent(hovered)) {
+        HandleParentConnectorInteraction(hovered);
+        return;
+    }
     HandleItemFall(inertia);
+}
+
+bool Item::CanConnectToParent(engine::Ref<ItemConnector> hovered) const {
+    if (!_itemConnector || !hovered || hovered->IsBlock() || hovered == _itemConnector) return false;
+    // A connector that already carries an item takes no second one.
+    if (hovered->AttachedItem()) return false;
+    engine::Ref<Item> owner = hovered->MainItem();
+    if (!owner || owner.Id() == Id()) return false;
+    // The whole chain above this item is looked at: dropping a stack onto any of its own items
+    // would close a loop.
+    if (_itemConnector->IsInChainAbove(owner)) return false;
+    return hovered->ItemsHeight() + _itemConnector->ItemsHeight() <= ItemConnector::kMaxStackHeight;
+}
+
+void Item::HandleParentConnectorInteraction(engine::Ref<ItemConnector> hovered) {
+    engine::Log::Message("LLLLL ITEM CONNECTOR " + object().Name());
+    StopPendingMoves();
+    hovered->SetItem(engine::Ref<Item>(this), _itemConnector, false);
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    if (_itemConnector) _itemConnector->SetIsBlock(false);
+    _status->Switch(TypeObjectStatus::Static);
 }
 
 bool Item::IsCharacterValid() const {
@@ -305,6 +370,10 @@ void Item::HandleCharacterInteraction() {
     _cell = {};
     _character->SetItem(engine::Ref<Item>(this), false);
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    if (_itemConnector) {
+        _itemConnector->RemoveItem(true);
+        _itemConnector->SetIsBlock(true);
+    }
     _status->Switch(TypeObjectStatus::Static);
     _onSetArm.Invoke();
     _inCharacter = true;
@@ -316,6 +385,10 @@ void Item::PlaceItemInCell() {
     if (_character) _character->RemoveFromArea(engine::Ref<Item>(this));
     _cell->SetItem(engine::Ref<Item>(this), false, true);
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    if (_itemConnector && !_cell->DontDivideItem()) {
+        _itemConnector->RemoveItem(true);
+        _itemConnector->SetIsBlock(true);
+    }
     _status->Switch(TypeObjectStatus::Static);
 }
 
@@ -333,6 +406,8 @@ void Item::StartDinamic(engine::Vector2, bool) {
 void Item::ApplyToShelf() {
     engine::Ref<Item> self(this);
     StopPendingMoves();
+    // What stands on the item is thrown off: it would vanish into the shelf without a slot.
+    if (_itemConnector) _itemConnector->RemoveItem(true);
     if (_character) {
         _character->RemoveFromArea(self);
         _character = {};
@@ -363,6 +438,10 @@ engine::Task<> Item::MoveToShelfAsync() {
         _cell->ClearCell(self);
         _cell = {};
     }
+    if (_itemConnector) {
+        _itemConnector->RemoveItem(true);
+        _itemConnector->EnableCollider(true);
+    }
     if (_parent) transform().SetParent(_parent, true);
     transform().SetEulerAngles({0, 0, 0});
     if (_status) _status->Switch(TypeObjectStatus::Static);
@@ -390,6 +469,7 @@ void Item::ThrowAway(float force, TypeForceDirection direction, bool moveOtherIt
     _seq.Kill();
     engine::Log::Message("Item: Throw away");
     _onThrowAway.Invoke();
+    LeaveStack();
     _autoGiveCharacter = false;
     float side = direction == TypeForceDirection::Left ? -1.0f : direction == TypeForceDirection::Right ? 1.0f : engine::Random::Sign();
     if (_parent) transform().SetParent(_parent, true);
@@ -438,7 +518,11 @@ void Item::OnTriggerEnter(const engine::Contact& contact) {
             _validCellsInRange.push_back(cell);
         _cell = cell;
         if (!_character) cell->EnterObject();
+        return;
     }
+    // Only the item's own collider counts: its connector rides on its body too.
+    if (contact.collider != _collider) return;
+    if (auto connector = other.GetComponent<ItemConnector>(); connector && connector != _itemConnector) _itemConnectorParent = connector;
 }
 
 void Item::OnTriggerExit(const engine::Contact& contact) {
@@ -460,6 +544,8 @@ void Item::OnTriggerExit(const engine::Contact& contact) {
             _cell = {};
         }
     }
+    if (GetTypeObjectStatus() == TypeObjectStatus::Drag && contact.collider == _collider && other.GetComponent<ItemConnector>())
+        _itemConnectorParent = {};
 }
 
 }  // namespace objects
