@@ -161,6 +161,8 @@ void Item::LeaveStack() {
     _itemConnectorParent = {};
     _atAnotherItem = false;
     if (!lower || lower->AttachedItem() != engine::Ref<Item>(this)) return;
+    // A stack that dies as a whole has nothing left to tell.
+    if (lower->object().IsDestroying()) return;
     lower->RemoveItem(false);
     if (_parent && transform().Parent() == lower->transform() && !object().IsDestroying()) transform().SetParent(_parent, true);
 }

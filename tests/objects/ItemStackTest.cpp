@@ -124,6 +124,14 @@ TEST_F(ItemStackTest, AStackMovesAndRedrawsWithItsBottomItem) {
     EXPECT_EQ(I('b')->Layer(), 102);
     EXPECT_EQ(I('c')->Layer(), 104);
 
+    // A flying bottom carries the items above as kinematic riders; at rest they are static again.
+    I('a')->GetItemStatus()->Switch(objects::TypeObjectStatus::Dinamic);
+    EXPECT_EQ(I('b')->GetComponent<Body>()->Type(), BodyType::Kinematic);
+    EXPECT_EQ(I('c')->GetComponent<Body>()->Type(), BodyType::Kinematic);
+    EXPECT_EQ(I('c')->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+    I('a')->GetItemStatus()->Switch(objects::TypeObjectStatus::Static);
+    EXPECT_EQ(I('c')->GetComponent<Body>()->Type(), BodyType::Static);
+
     Vector3 b0 = I('b')->transform().Position(), c0 = I('c')->transform().Position();
     Vector3 a0 = I('a')->transform().Position();
     Carry(I('a'), {5, -1});
