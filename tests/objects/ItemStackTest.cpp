@@ -218,6 +218,22 @@ TEST_F(ItemStackTest, AStackOnlyPassedOverIsForgotten) {
     ExpectHeights("ab", 2);
 }
 
+// A throw-out that waited for the finger to let go must not pull the item off the stack it was
+// released onto.
+TEST_F(ItemStackTest, APendingThrowOutIsCancelledWhenAStackTakesTheItem) {
+    LoadPropRoom(nlohmann::json::array(), Items(2));
+    I('b')->Drag()->OnDown().Invoke(finger_);
+    I('b')->ThrowAway(0.3f, objects::TypeForceDirection::Left, true);
+    Vector3 top = C('a')->transform().Position();
+    I('b')->transform().SetPosition({top.x, top.y, 0});
+    Physics::SyncTransforms();
+    H().Step(2);
+    Release(I('b'), {0, 0});
+    H().StepSeconds(1);
+    EXPECT_TRUE(Stands('b', 'a'));
+    ExpectHeights("ab", 2);
+}
+
 // A stacked item that a holder takes leaves its stack: the connector below records it no more
 // and takes items again, and the heights follow.
 TEST_F(ItemStackTest, AStackedItemTakenByAHolderLeavesItsStack) {
