@@ -12,6 +12,7 @@
 #include "engine/task/Wait.h"
 #include "objects/Character.h"
 #include "objects/ItemDinamic.h"
+#include "objects/ItemConnector.h"
 #include "objects/ItemSave.h"
 #include "objects/ItemSounds.h"
 #include "shelf/BottomShelf.h"
@@ -46,9 +47,10 @@ ENGINE_REGISTER(Item, "Sandbox.Gameplay.Items.Item") {
     t.Field("_size", &Item::_size);
     t.Field("_id", &Item::_id);
     t.Field("_physicsSettings", &Item::_physicsSettings);
+    t.Field("_itemConnector", &Item::_itemConnector);
 }
 
-void Item::Initialize(bool) {
+void Item::Initialize(bool initConnector) {
     if (_isInitialized) return;
     _isInitialized = true;
     _drag = Drag();
@@ -77,7 +79,14 @@ void Item::Initialize(bool) {
     if (!_dinamic) _dinamic = object().AddComponent<ItemDinamic>();
     _dinamic->Initialize(_status, _itemSounds, _rigidbody, _physicsSettings.Get(), engine::Ref<Item>(this));
     if (_itemSounds) _itemSounds->Initialize();
+    if (initConnector && _itemConnector) _itemConnector->Initialize(engine::Ref<Item>(this));
     _itemSave = object().AddComponent<ItemSave>();
+}
+
+void Item::InitializeConnector() {
+    if (_isInitializedConnector) return;
+    _isInitializedConnector = true;
+    if (_itemConnector) _itemConnector->Initialize(engine::Ref<Item>(this));
 }
 
 void Item::InitializeItemSave(int id, engine::Ref<world::Level> level) {
@@ -98,6 +107,7 @@ bool Item::IsSaveInitialized() const { return _itemSave && _itemSave->IsInit(); 
 
 void Item::Start() {
     Initialize(false);
+    InitializeConnector();
     if (auto shelf = shelf::BottomShelf::Instance()) shelf->InitItemInScene(engine::Ref<Item>(this));
 }
 
@@ -155,6 +165,7 @@ void Item::StopPendingMoves() {
     _nudge = {};
     StopDynamic();
     if (GetTypeObjectStatus() == TypeObjectStatus::Dinamic) _status->Switch(TypeObjectStatus::Static);
+    LeaveStack();
 }
 
 void Item::StopDynamic() {
@@ -169,6 +180,17 @@ void Item::MoveAside(engine::Vector3 to, float duration) {
         self->_nudge = {};
         self->ThrowAway(0, TypeForceDirection::Random, false);
     });
+}
+
+void Item::LeaveStack() {
+    engine::Ref<ItemConnector> lower = _itemConnectorParent;
+    _itemConnectorParent = {};
+    _atAnotherItem = false;
+    if (!lower || lower->AttachedItem() != engine::Ref<Item>(this)) return;
+    // A stack that dies as a whole has nothing left to tell.
+    if (lower->object().IsDestroying()) return;
+    lower->RemoveItem(false);
+    if (_parent && transform().Parent() == lower->transform() && !object().IsDestroying()) transform().SetParent(_parent, true);
 }
 
 void Item::ActivateKinematic() {
@@ -202,6 +224,8 @@ void Item::SetItemPositionAnim(engine::Vector2 position, engine::Vector3 rotatio
 
 void Item::SetSkin(std::shared_ptr<engine::Sprite> sprite) {
     auto renderer = _renderer ? _renderer : GetComponent<engine::SpriteRenderer>();
+    // Stacked items stand on top of the new picture.
+    if (_itemConnector && sprite) _itemConnector->transform().SetLocalPosition({0, sprite->GetRect().height / 100.0f, 0});
     if (!renderer) {
         engine::Log::Error("THERE is NO SpriteRenderer");
         return;
@@ -228,7 +252,10 @@ void Item::SwitchCollider(bool isActive) {
     if (_collider) _collider->SetEnabled(isActive);
 }
 
-void Item::SetCell(engine::Ref<world::Cell> cell) { _cell = cell; }
+void Item::SetCell(engine::Ref<world::Cell> cell) {
+    _cell = cell;
+    if (_itemConnector) _itemConnector->SetIsBlock(true);
+}
 
 engine::Ref<world::Cell> Item::GetValidClosestCell() const {
     if (_validCellsInRange.empty() || !_cell) return {};
@@ -268,11 +295,18 @@ bool Item::CheckTypeTag(world::TypeTag typeTag) const {
 void Item::OnDown() {
     world::Level::OnTapItem();
     _seq.Kill();
-    // Whatever was about to carry the item off must not take it from the finger.
-    StopPendingMoves();
     _isDown = true;
     SetIsInShelf(false);
     _atAnotherItem = false;
+    // The stack below lets go; an item with its own connector is thrown out of it, and the
+    // steps below stop that throw again.
+    if (auto lower = _itemConnectorParent) {
+        if (lower->AttachedItem() == engine::Ref<Item>(this)) lower->RemoveItem(static_cast<bool>(_itemConnector));
+        _itemConnectorParent = {};
+    }
+    if (_itemConnector) _itemConnector->EnableCollider(false);
+    // Whatever was about to carry the item off must not take it from the finger.
+    StopPendingMoves();
     if (!_rigidbody) Initialize(true);
     if (_itemSounds) _itemSounds->PlayGrab();
     if (_parent) transform().SetParent(_parent, true);
@@ -296,6 +330,14 @@ void Item::OnUp(world::ICustomDragHandler& dragHandler) {
     _onUpItem.Invoke(*this);
     _autoGiveCharacter = true;
     _isDown = false;
+    if (_itemConnector) {
+        _itemConnector->EnableCollider(true);
+        _itemConnector->SetIsBlock(false);
+    }
+    // The connector hovered last counts for this release only; a stale one would later be told
+    // to let go of an item that is not this one.
+    engine::Ref<ItemConnector> hovered = _itemConnectorParent;
+    _itemConnectorParent = {};
     auto shelf = shelf::BottomShelf::Instance();
     if (shelf && shelf->IsOpened() && shelf::GameplayExtensions::IsOnBottomScreen(transform())) {
         ApplyToShelf();
@@ -317,7 +359,32 @@ void Item::OnUp(world::ICustomDragHandler& dragHandler) {
         PlaceItemInCell();
         return;
     }
+    if (CanConnectToParent(hovered)) {
+        HandleParentConnectorInteraction(hovered);
+        return;
+    }
     HandleItemFall(inertia);
+}
+
+bool Item::CanConnectToParent(engine::Ref<ItemConnector> hovered) const {
+    if (!_itemConnector || !hovered || hovered->IsBlock() || hovered == _itemConnector) return false;
+    // A connector that already carries an item takes no second one.
+    if (hovered->AttachedItem()) return false;
+    engine::Ref<Item> owner = hovered->MainItem();
+    if (!owner || owner.Id() == Id()) return false;
+    // The whole chain above this item is looked at: dropping a stack onto any of its own items
+    // would close a loop.
+    if (_itemConnector->IsInChainAbove(owner)) return false;
+    return hovered->ItemsHeight() + _itemConnector->ItemsHeight() <= ItemConnector::kMaxStackHeight;
+}
+
+void Item::HandleParentConnectorInteraction(engine::Ref<ItemConnector> hovered) {
+    engine::Log::Message("LLLLL ITEM CONNECTOR " + object().Name());
+    StopPendingMoves();
+    hovered->SetItem(engine::Ref<Item>(this), _itemConnector, false);
+    if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    if (_itemConnector) _itemConnector->SetIsBlock(false);
+    _status->Switch(TypeObjectStatus::Static);
 }
 
 bool Item::IsCharacterValid() const {
@@ -339,6 +406,10 @@ void Item::HandleCharacterInteraction() {
     if (_itemSounds) _itemSounds->PlayDrop();
     _character->SetItem(engine::Ref<Item>(this), false);
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    if (_itemConnector) {
+        _itemConnector->RemoveItem(true);
+        _itemConnector->SetIsBlock(true);
+    }
     _status->Switch(TypeObjectStatus::Static);
     _onSetArm.Invoke();
     _inCharacter = true;
@@ -352,6 +423,10 @@ void Item::PlaceItemInCell() {
     _cell->SetItem(engine::Ref<Item>(this), false, true);
     if (_itemSounds) _itemSounds->PlaySetInCell(_cell->GetTypeTag());
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
+    if (_itemConnector && !_cell->DontDivideItem()) {
+        _itemConnector->RemoveItem(true);
+        _itemConnector->SetIsBlock(true);
+    }
     _status->Switch(TypeObjectStatus::Static);
 }
 
@@ -369,6 +444,8 @@ void Item::StartDinamic(engine::Vector2 inertia, bool moveOtherItems) {
 void Item::ApplyToShelf() {
     engine::Ref<Item> self(this);
     StopPendingMoves();
+    // What stands on the item is thrown off: it would vanish into the shelf without a slot.
+    if (_itemConnector) _itemConnector->RemoveItem(true);
     if (_character) {
         _character->RemoveFromArea(self);
         _character = {};
@@ -399,6 +476,10 @@ engine::Task<> Item::MoveToShelfAsync() {
         _cell->ClearCell(self);
         _cell = {};
     }
+    if (_itemConnector) {
+        _itemConnector->RemoveItem(true);
+        _itemConnector->EnableCollider(true);
+    }
     if (_parent) transform().SetParent(_parent, true);
     transform().SetEulerAngles({0, 0, 0});
     if (_status) _status->Switch(TypeObjectStatus::Static);
@@ -426,6 +507,7 @@ void Item::ThrowAway(float force, TypeForceDirection direction, bool moveOtherIt
     _seq.Kill();
     engine::Log::Message("Item: Throw away");
     _onThrowAway.Invoke();
+    LeaveStack();
     _autoGiveCharacter = false;
     float side = direction == TypeForceDirection::Left ? -1.0f : direction == TypeForceDirection::Right ? 1.0f : engine::Random::Sign();
     if (_parent) transform().SetParent(_parent, true);
@@ -475,7 +557,11 @@ void Item::OnTriggerEnter(const engine::Contact& contact) {
             _validCellsInRange.push_back(cell);
         _cell = cell;
         if (!_character) cell->EnterObject();
+        return;
     }
+    // Only the item's own collider counts: its connector rides on its body too.
+    if (contact.collider != _collider) return;
+    if (auto connector = other.GetComponent<ItemConnector>(); connector && connector != _itemConnector) _itemConnectorParent = connector;
 }
 
 void Item::OnTriggerExit(const engine::Contact& contact) {
@@ -497,6 +583,8 @@ void Item::OnTriggerExit(const engine::Contact& contact) {
             _cell = {};
         }
     }
+    if (GetTypeObjectStatus() == TypeObjectStatus::Drag && contact.collider == _collider && other.GetComponent<ItemConnector>())
+        _itemConnectorParent = {};
 }
 
 }  // namespace objects

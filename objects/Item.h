@@ -33,6 +33,7 @@ namespace objects {
 class Character;
 class ItemDinamic;
 class ItemSounds;
+class ItemConnector;
 
 // A loose object of a room that the child picks up, drags, drops and throws. On release it
 // decides where it goes, first test first: back to the shelf, thrown, into a character's hand,
@@ -67,7 +68,8 @@ public:
     bool IsSaveInitialized() const;
     // The save record writer; one is added when the item has none yet.
     engine::Ref<ItemSave> GetItemSave();
-    void InitializeConnector() {}
+    // Once: the stacking point binds this item and makes the link to what the restore put on it.
+    void InitializeConnector();
     virtual void Respawn(float deltaPos, float delay);
     virtual void ChangeLayer(int layer);
     // The draw order of its height: (7 - y) x 100, plus its offset.
@@ -79,7 +81,7 @@ public:
     void ThrowAway(float force, TypeForceDirection direction, bool moveOtherItems);
     void ThrowAwayStopCor();
     // A holder took the item: a throw-out, respawn, nudge or flight still going must not carry
-    // it off.
+    // it off, and the stack it stood on lets go of it.
     void StopPendingMoves();
     // Ends a flight at once; the motion state stays.
     void StopDynamic();
@@ -105,7 +107,15 @@ public:
     engine::Ref<world::Cell> GetValidClosestCell() const;
     void SetCharacter(engine::Ref<Character> character) { _character = character; }
     engine::Ref<Character> GetCharacter() const { return _character; }
-    bool IsFree() const { return !_cell && !_character; }
+    bool IsFree() const { return !_cell && !_character && !_itemConnectorParent; }
+
+    // Stacks.
+    engine::Ref<ItemConnector> GetItemConnector() const { return _itemConnector; }
+    engine::Ref<ItemConnector> GetItemConnectorParent() const { return _itemConnectorParent; }
+    void SetItemConnectorParent(engine::Ref<ItemConnector> itemConnector) { _itemConnectorParent = itemConnector; }
+    void SetAtAnotherItem(bool value) { _atAnotherItem = value; }
+    // The stack the item stands on lets go of it and the item returns under its home parent.
+    void LeaveStack();
     void SetStartParent(engine::Transform parent) { _parent = parent; }
     void SetParent(engine::Transform parent) { _parent = parent; }
     void ResetFlags() {
@@ -169,12 +179,18 @@ private:
     void HandleCharacterInteraction();
     void PlaceItemInCell();
     void HandleItemFall(engine::Vector2 inertia);
+    // hovered: the connector under the item when it was let go.
+    bool CanConnectToParent(engine::Ref<ItemConnector> hovered) const;
+    void HandleParentConnectorInteraction(engine::Ref<ItemConnector> hovered);
     // Sets the item going from where it is; the flight itself belongs to the item's physics.
     void StartDinamic(engine::Vector2 inertia, bool moveOtherItems);
     engine::Routine ThrowAwayRoutine(engine::Vector2 force, bool moveOtherItems);
     engine::Routine RespawnRoutine();
 
     bool _isInitialized = false;
+    bool _isInitializedConnector = false;
+    engine::Ref<ItemConnector> _itemConnector;
+    engine::Ref<ItemConnector> _itemConnectorParent;
     engine::Ref<ItemSave> _itemSave;
     bool _isDown = false;
     bool _autoGiveCharacter = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "objects/ItemConnector.h"
 #include "engine/scene/Reflection.h"
 #include "engine/task/Wait.h"
 #include "engine/tween/Tweens.h"
@@ -72,7 +73,11 @@ void ItemDinamic::StartDinamic(engine::Vector2 vectorForce, bool moveOtherItems)
         FollowHeight(y);
         // At rest, so no longer among the room's moving objects.
         if (auto level = world::Level::Instance()) level->RemoveActiveItem(GetComponent<world::BaseInteractable>());
-        if (_item) _item->GetItemSave()->SaveLocalPosition(transform().LocalPosition());
+        if (_item) {
+            _item->GetItemSave()->SaveLocalPosition(transform().LocalPosition());
+            // The stack rides along: items above that cannot be linked by id rest here too.
+            if (auto connector = _item->GetItemConnector()) connector->UpdateConnect(transform().LocalPosition());
+        }
         return;
     }
     engine::Log::Message("Item: On ponter up 5");
@@ -170,7 +175,11 @@ void ItemDinamic::OnCollisionEnter(const engine::Collision& collision) {
     if (_velocityY < -kBounceSpeed) _rigidbody->SetVelocity({velocity.x, -_velocityY * _velocityMultiplier});
     bool onOwnFloor = _currentSolidFloor && collision.otherObject == _currentSolidFloor->object();
     if (onOwnFloor && !IsSettling()) {
-        if (_item) _item->GetItemSave()->SaveLocalPosition(transform().LocalPosition());
+        if (_item) {
+            _item->GetItemSave()->SaveLocalPosition(transform().LocalPosition());
+            // The stack rides along: items above that cannot be linked by id rest here too.
+            if (auto connector = _item->GetItemConnector()) connector->UpdateConnect(transform().LocalPosition());
+        }
         _waitForStop = engine::Routines::Start(this, WaitForStop());
     } else if (!onOwnFloor && collision.otherObject.Name() == "DownBorder" && !IsSettling()) {
         _waitForStop = engine::Routines::Start(this, WaitForStop());

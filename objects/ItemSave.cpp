@@ -4,6 +4,7 @@
 #include "frame/services/AllServices.h"
 #include "frame/services/ISaveService.h"
 #include "objects/Item.h"
+#include "objects/ItemConnector.h"
 #include "world/Cell.h"
 #include "world/Level.h"
 
@@ -64,7 +65,28 @@ void ItemSave::Restore(engine::Ref<Item> item, engine::Ref<world::Level> level) 
                 cell->SetItemOnStart({});
         }
     }
+    RestoreConnect(item, level, record);
     if (record.TypeState == TypeSaveState::InShelf && !item->IsShelfItem) item->object().SetActive(false);
+}
+
+void ItemSave::RestoreConnect(engine::Ref<Item> item, engine::Ref<world::Level> level, const ItemData& record) {
+    bool linked = record.TypeState == TypeSaveState::Connecting && record.ConnetId != -1 && record.ConnetId != INT_MAX;
+    engine::Ref<ItemConnector> target;
+    if (linked) {
+        if (auto lower = level->GetItem(record.ConnetId)) target = lower->GetItemConnector();
+    }
+    // The record alone says where the item is: any other stack that the scene or an older
+    // record put it on lets go, so no two connectors build a link to it.
+    for (const auto& other : level->Items()) {
+        if (!other) continue;
+        auto connector = other->GetItemConnector();
+        if (!connector || connector == target || connector->AttachedItem() != item) continue;
+        if (connector->IsInitialized())
+            item->LeaveStack();
+        else
+            connector->SetItemOnStart({});
+    }
+    if (target) target->SetItemOnStart(item);
 }
 
 void ItemSave::SaveLocalPosition(engine::Vector3 position) {

@@ -63,6 +63,7 @@ public:
 
 private:
     void Restore(engine::Ref<Item> item, engine::Ref<world::Level> level);
+    void RestoreConnect(engine::Ref<Item> item, engine::Ref<world::Level> level, const ItemData& record);
 
     int _id = 0;
     bool _isInit = false;
