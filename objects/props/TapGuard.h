@@ -8,6 +8,11 @@ namespace objects::props {
 // dragged and the finger is not on a draggable object or another tap target.
 class TapGuard {
 public:
+    TapGuard() = default;
+    // Watched handlers point at this guard: it stays where its prop put it.
+    TapGuard(const TapGuard&) = delete;
+    TapGuard& operator=(const TapGuard&) = delete;
+
     // Follows the prop's own drag handler; the handlers die with owner.
     void Watch(world::ICustomDragHandler& drag, const engine::Component* owner);
     void SetDragging(bool isDragging) { _isDragging = isDragging; }

@@ -11,6 +11,7 @@
 #include "objects/ItemMultiSprite.h"
 #include "objects/ItemSkeleton.h"
 #include "objects/ItemSprite.h"
+#include "objects/ItemVisualChoice.h"
 
 using namespace engine;
 
@@ -87,6 +88,34 @@ TEST_F(ItemVisualTest, SkeletonWithoutRendererLogsAndAnnouncesNothing) {
     present.CalculateAndChangeLayer(5);
     EXPECT_EQ(skeleton->SortingOrder(), 200);
     EXPECT_EQ(*heardPresent, std::vector<int>{200});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemVisualTest, AnItemIsDrawnByItsSkeletonWhenItHasOneElseByItsSprite) {
+    Object toy = Object::Create("toy");
+    Object body = Object::Create("body", toy.transform());
+    auto skeleton = body.AddComponent<Skeleton>();
+    auto skeletal = objects::ChooseItemVisual(toy);
+    ASSERT_TRUE(dynamic_cast<objects::ItemSkeleton*>(skeletal.get()));
+    skeletal->ChangeLayer(objects::VisualLayer(*skeletal, 600));
+    EXPECT_EQ(skeleton->SortingOrder(), 601);
+
+    Object ball = Object::Create("ball");
+    Object look = Object::Create("look", ball.transform());
+    auto renderer = look.AddComponent<SpriteRenderer>();
+    auto sprite = objects::ChooseItemVisual(ball);
+    ASSERT_TRUE(dynamic_cast<objects::ItemSprite*>(sprite.get()));
+    sprite->ChangeLayer(objects::VisualLayer(*sprite, 600));
+    EXPECT_EQ(renderer->SortingOrder(), 600);
+
+    // Nothing to draw with: the order is still announced.
+    auto bare = objects::ChooseItemVisual(Object::Create("bare"));
+    auto heard = Listen(*bare);
+    bare->ChangeLayer(10);
+    EXPECT_EQ(*heard, std::vector<int>{10});
 }
 
 }  // namespace
