@@ -40,4 +40,9 @@ float SpecialArmPositions::GetRotation(TypeCharacter typeCharacter, TypeArm type
     return 0;
 }
 
+engine::Vector2 TryGetSpetialArmPosition(engine::Object item, TypeCharacter typeCharacter, TypeArm typeArm) {
+    auto positions = item ? item.GetComponent<SpecialArmPositions>() : engine::Ref<SpecialArmPositions>{};
+    return positions ? positions->GetPosition(typeCharacter, typeArm) : engine::Vector2{0, 0};
+}
+
 }  // namespace objects

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/scene/Reflect.h"
 #include "objects/TypeCharacter.h"
 
@@ -33,5 +34,8 @@ public:
 
     std::vector<SpecialArmPosition> _spetialHatPositions;
 };
+
+// The grip offset of an item's object for that character and hand; (0, 0) without a table.
+engine::Vector2 TryGetSpetialArmPosition(engine::Object item, TypeCharacter typeCharacter, TypeArm typeArm);
 
 }  // namespace objects

@@ -35,4 +35,14 @@ float SpecialHatPositions::GetRotation(TypeCharacter typeCharacter) const {
     return row ? row->rotation : 0.0f;
 }
 
+engine::Vector2 TryGetSpetialHatPosition(engine::Object item, TypeCharacter typeCharacter) {
+    auto positions = item ? item.GetComponent<SpecialHatPositions>() : engine::Ref<SpecialHatPositions>{};
+    return positions ? positions->GetPosition(typeCharacter) : engine::Vector2{0, 0};
+}
+
+float TryGetSpetialRotation(engine::Object item, TypeCharacter typeCharacter) {
+    auto positions = item ? item.GetComponent<SpecialHatPositions>() : engine::Ref<SpecialHatPositions>{};
+    return positions ? positions->GetRotation(typeCharacter) : 0.0f;
+}
+
 }  // namespace objects

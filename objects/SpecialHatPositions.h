@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/scene/Reflect.h"
 #include "objects/TypeCharacter.h"
 
@@ -34,5 +35,10 @@ public:
 private:
     const SpecialHatPosition* Find(TypeCharacter typeCharacter) const;
 };
+
+// The hat offset and extra rotation of an item's object for that character; (0, 0) and 0
+// without a table.
+engine::Vector2 TryGetSpetialHatPosition(engine::Object item, TypeCharacter typeCharacter);
+float TryGetSpetialRotation(engine::Object item, TypeCharacter typeCharacter);
 
 }  // namespace objects

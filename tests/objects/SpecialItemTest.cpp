@@ -168,6 +168,15 @@ TEST_F(PositionDataTest, GripAndHatOffsetsByCharacterAndHand) {
     EXPECT_EQ(hats->GetRotation(TypeCharacter::Varri), 15);
     EXPECT_EQ(hats->GetPosition(TypeCharacter::Standart), Vector2(0, 0));
     EXPECT_EQ(hats->GetRotation(TypeCharacter::Standart), 0);
+
+    // Asked of an item's object, with or without a table.
+    EXPECT_EQ(objects::TryGetSpetialArmPosition(arms->object(), TypeCharacter::Gilla, TypeArm::Left), Vector2(-1, 2));
+    EXPECT_EQ(objects::TryGetSpetialHatPosition(hats->object(), TypeCharacter::Varri), Vector2(0.5f, -0.25f));
+    EXPECT_EQ(objects::TryGetSpetialRotation(hats->object(), TypeCharacter::Varri), 15);
+    Object plain = Object::Create("plain");
+    EXPECT_EQ(objects::TryGetSpetialArmPosition(plain, TypeCharacter::Gilla, TypeArm::Left), Vector2(0, 0));
+    EXPECT_EQ(objects::TryGetSpetialHatPosition(plain, TypeCharacter::Varri), Vector2(0, 0));
+    EXPECT_EQ(objects::TryGetSpetialRotation(plain, TypeCharacter::Varri), 0);
 }
 
 TEST_F(PositionDataTest, HatAndMaskAnchorsAreTheirPointsLocalPlace) {
