@@ -13,6 +13,7 @@
 #include "engine/task/Routine.h"
 #include "engine/task/Task.h"
 #include "engine/tween/Tween.h"
+#include "objects/IItemVisual.h"
 #include "objects/ItemSave.h"
 #include "objects/ItemStatus.h"
 #include "objects/TypeObjectStatus.h"
@@ -171,6 +172,8 @@ private:
     engine::Ref<engine::Collider> _collider;
     engine::Ref<engine::Body> _rigidbody;
     std::unique_ptr<ItemStatus> _status;
+    // Chosen at Initialize from what the object draws with.
+    std::unique_ptr<IItemVisual> _itemVisual;
     engine::Transform _parent;
     engine::Ref<world::Cell> _cell;
     engine::Ref<Character> _character;

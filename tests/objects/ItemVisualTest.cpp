@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/harness/Harness.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "objects/Item.h"
 #include "objects/ItemMultiSprite.h"
 #include "objects/ItemSkeleton.h"
 #include "objects/ItemSprite.h"
@@ -116,6 +118,35 @@ TEST_F(ItemVisualTest, AnItemIsDrawnByItsSkeletonWhenItHasOneElseByItsSprite) {
     auto heard = Listen(*bare);
     bare->ChangeLayer(10);
     EXPECT_EQ(*heard, std::vector<int>{10});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemVisualTest, AnItemDrawsItsOrderThroughItsVisual) {
+    struct Case {
+        bool skeletal;
+        int drawn;
+    };
+    for (Case c : {Case{false, 500}, Case{true, 501}}) {
+        Object toy = Object::Create("toy");
+        toy.AddComponent<BoxCollider>()->SetTrigger(true);
+        Object look = Object::Create("look", toy.transform());
+        Ref<engine::Renderer> renderer;
+        if (c.skeletal)
+            renderer = look.AddComponent<Skeleton>();
+        else
+            renderer = look.AddComponent<SpriteRenderer>();
+        auto item = toy.AddComponent<objects::Item>();
+        item->Initialize(false);
+        std::vector<int> heard;
+        item->OnChangeLayer().Add([&heard](int layer) { heard.push_back(layer); });
+        item->ChangeLayer(500);
+        EXPECT_EQ(item->Layer(), 500) << c.skeletal;
+        EXPECT_EQ(renderer->SortingOrder(), c.drawn) << c.skeletal;
+        EXPECT_EQ(heard, std::vector<int>{c.drawn}) << c.skeletal;
+    }
 }
 
 }  // namespace
