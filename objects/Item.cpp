@@ -15,6 +15,7 @@
 #include "objects/ItemConnector.h"
 #include "objects/ItemSave.h"
 #include "objects/ItemSounds.h"
+#include "objects/ItemVisualChoice.h"
 #include "shelf/BottomShelf.h"
 #include "shelf/GameplayExtensions.h"
 #include "world/Cell.h"
@@ -70,6 +71,8 @@ void Item::Initialize(bool initConnector) {
     _itemSounds = GetComponent<ItemSounds>();
     _renderer = GetComponent<engine::SpriteRenderer>();
     if (!_renderer) _renderer = GetComponentInChildren<engine::SpriteRenderer>(true);
+    _itemVisual = ChooseItemVisual(object());
+    _itemVisual->OnChangeLayer().Add([this](int layer) { _onChangeLayer.Invoke(layer); });
     SetIsInShelf(_isInShelf);
     CalculateLayer();
     if (_size.x * _size.x + _size.y * _size.y < 1e-10f) {
@@ -235,6 +238,10 @@ void Item::SetSkin(std::shared_ptr<engine::Sprite> sprite) {
 
 void Item::ChangeLayer(int layer) {
     SetLayer(layer);
+    if (_itemVisual) {
+        _itemVisual->ChangeLayer(VisualLayer(*_itemVisual, layer));
+        return;
+    }
     if (_renderer) _renderer->SetSortingOrder(layer);
     _onChangeLayer.Invoke(layer);
 }

@@ -14,6 +14,7 @@
 #include "engine/task/Routine.h"
 #include "engine/task/Task.h"
 #include "engine/tween/Tween.h"
+#include "objects/IItemVisual.h"
 #include "objects/ItemSave.h"
 #include "objects/ItemStatus.h"
 #include "objects/PhysicsSettings.h"
@@ -203,6 +204,8 @@ private:
     std::shared_ptr<ItemStatus> _status;
     engine::Ref<ItemSounds> _itemSounds;
     engine::Ref<ItemDinamic> _dinamic;
+    // Chosen at Initialize from what the object draws with.
+    std::unique_ptr<IItemVisual> _itemVisual;
     engine::Transform _parent;
     engine::Ref<world::Cell> _cell;
     engine::Ref<Character> _character;

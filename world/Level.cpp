@@ -108,13 +108,17 @@ void Level::Build() {
     // 13
     for (size_t i = 0; i < _characters.size(); ++i)
         if (_characters[i]) _characters[i]->IdForSave = static_cast<int>(i) + base;
-    // 14
-    for (const auto& [id, record] : *objects::ItemSave::ItemDataTable()) {
-        if (record.GeneratorId == -1 || record.GeneratorId < base || record.GeneratorId >= base + kIdsPerRoom) continue;
+    // 14: over a copy, so a generator that registers what it makes cannot feed the walk.
+    std::vector<objects::ItemData> generated;
+    for (const auto& [id, record] : *objects::ItemSave::ItemDataTable())
+        if (record.GeneratorId != -1 && record.GeneratorId >= base && record.GeneratorId < base + kIdsPerRoom)
+            generated.push_back(record);
+    for (const auto& record : generated) {
         size_t index = static_cast<size_t>(record.GeneratorId - base);
         if (index >= _generators.size() || !_generators[index]) continue;
         auto item = _generators[index]->ForcedGenerate(record.GenerateParams);
         if (!item) continue;
+        item->SetStartParent(_itemParentInUse);
         item->transform().SetParent(_itemParentInUse);
         _items.push_back(item);
     }
