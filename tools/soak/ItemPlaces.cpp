@@ -118,6 +118,12 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         if (auto body = item->GetComponent<engine::Body>(); body && body->Type() != engine::BodyType::Static && !InHand(*item))
             faults.push_back(key + ": its body is not static at rest");
 
+        // A loose item must not hang under a cell that let it go: it would move with the prop.
+        if (place.kind == PlaceKind::Floor)
+            for (const auto& cell : level.Cells())
+                if (cell && item->transform().Parent() == cell->transform())
+                    faults.push_back(key + ": on the floor but still under cell " + NameOf(cell->object()));
+
         // The item's own cell link must be answered by that cell.
         if (auto cell = item->GetCell(); cell && place.kind == PlaceKind::Cell && !(cell->GetItem() == item))
             faults.push_back(key + ": names cell " + NameOf(cell->object()) + ", which holds another");
@@ -140,6 +146,10 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
             case PlaceKind::Shelf:
                 if (record.TypeState != objects::TypeSaveState::InShelf && record.TypeState != objects::TypeSaveState::None)
                     faults.push_back(key + ": in the shelf but its record does not say so");
+                break;
+            case PlaceKind::Stack:
+                if (record.TypeState != objects::TypeSaveState::Connecting)
+                    faults.push_back(key + ": on a stack but its record does not say so");
                 break;
             case PlaceKind::Floor: {
                 if (record.TypeState == objects::TypeSaveState::None) break;  // never moved: the scene has its place
@@ -169,7 +179,7 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
     }
 
     // A prop must not count a cell as filled that holds nothing.
-    for (const auto& prop : level.object().GetComponentsInChildren<world::EventObject>(false)) {
+    for (const auto& prop : engine::Object::FindAll<world::EventObject>()) {
         if (!prop) continue;
         for (int i = 0; i < prop->GetCellsLength(); ++i) {
             auto cell = prop->GetCell(i);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -125,6 +126,7 @@ private:
     int sink_ = 0;
     int hook_ = 0;
     PlaceMap lastQuiet_;
+    std::map<std::string, long> seen_;  // item places met at rest, by kind
     PlaceMap leaving_;
 };
 
@@ -246,10 +248,16 @@ void Soak::Drag(bool fling) {
 // button; the two lift in either order.
 void Soak::TwoFingers() {
     Trace("two fingers");
-    V2 a = StartDrag(0);
+    // The second finger may land in the same frame, before the first drag has started, or later.
+    int lead = Int(0, 8);
+    V2 a = ItemPoint();
+    Down(0, a);
     V2 aTo = Target();
-    MoveTo(0, a, {(a.x + aTo.x) / 2, (a.y + aTo.y) / 2}, Int(1, 8));
     V2 b = Chance(0.5f) ? ItemPoint() : AnyPoint();
+    if (lead > 0) {
+        Frame();
+        MoveTo(0, a, {(a.x + aTo.x) / 2, (a.y + aTo.y) / 2}, lead - 1);
+    }
     Down(1, b);
     Frame();
     V2 bTo = Chance(0.5f) ? Target() : V2{b.x + Float(-400, 400), b.y};
@@ -441,6 +449,7 @@ void Soak::CheckQuiet() {
     auto faults = CheckQuietRoom(*level);
     if (!faults.empty()) return Fail("a rule of the resting room broke", faults);
     lastQuiet_ = Places(*level);
+    for (const auto& [key, place] : lastQuiet_) ++seen_[place.Text().substr(0, place.Text().find(' '))];
 }
 
 int Soak::Run() {
@@ -509,6 +518,9 @@ int Soak::Run() {
     std::printf("soak passed: room %s, seed %llu, %ld input events, %ld gestures, %d re-entries, %ld quiet checks, %d new runs\n",
                 o_.room.c_str(), static_cast<unsigned long long>(o_.seed), events_, gestures_, reentries_, quietChecks_,
                 freshRuns_);
+    std::string kinds;
+    for (const auto& [kind, count] : seen_) kinds += " " + kind + " " + std::to_string(count);
+    std::printf("item places met at rest:%s\n", kinds.c_str());
     return 0;
 }
 

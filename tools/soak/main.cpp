@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/device/DeviceProfile.h"
@@ -24,8 +27,7 @@ void PrintUsage() {
         "  --seed S      seed of the run; the same seed replays the same run (default 1)\n"
         "  --room NAME   the room scene to play (default SoakRoom, the soak's own test room)\n"
         "  --verbose     print every gesture and the game's log\n"
-        "The data folder and preferences are $SANDBOX_DATA_DIR and $SANDBOX_PREFS_FILE, else a\n"
-        "fresh folder under the system's temporary folder.");
+        "Each run keeps its data folder and preferences in a fresh folder of its own.");
 }
 
 bool Number(const char* text, long long& out) {
@@ -81,11 +83,12 @@ int main(int argc, char** argv) {
     if (engine::SceneManager::BuildIndexOf(options.room) < 0) builds.push_back(options.room);
     engine::SceneManager::SetBuildList(builds);
 
-    const char* data = std::getenv("SANDBOX_DATA_DIR");
-    const char* prefs = std::getenv("SANDBOX_PREFS_FILE");
-    std::filesystem::path home = std::filesystem::temp_directory_path() / ("room-soak-" + std::to_string(options.seed));
-    engine::Files::SetPersistentDataPath(data ? std::filesystem::path(data) : home / "data");
-    engine::Preferences::SetFilePath(prefs ? std::filesystem::path(prefs) : home / "prefs.json");
+    // A fresh data folder and preferences file of the run's own, so that a seed replays exactly.
+    std::filesystem::path home = std::filesystem::temp_directory_path() / ("room-soak-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home / "data");
+    engine::Files::SetPersistentDataPath(home / "data");
+    engine::Preferences::SetFilePath(home / "prefs.json");
     engine::AppInfo::Load(engine::AppInfo::DefaultPath());
     engine::DeviceFacts facts;
     facts.reachability = engine::Reachability::Offline;
@@ -94,5 +97,7 @@ int main(int argc, char** argv) {
 
     int status = soak::RunSoak(options);
     engine::Engine::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
     return status;
 }
