@@ -100,7 +100,7 @@ private:
     // A scene change has begun or the room is gone: a touch may have reached the home button.
     bool Leaving() const {
         auto scenes = frame::AllServices::Container().Single<frame::IScenesManager>();
-        return !Room() || (scenes && !scenes->CanLoadScene());
+        return !Room() || (!entering_ && scenes && !scenes->CanLoadScene());
     }
     // A finger that goes down on an item and moves a few frames; false when it found none.
     V2 StartDrag(int finger);
@@ -120,6 +120,7 @@ private:
     int freshRuns_ = 0;
     bool failed_ = false;
     bool shelfWanted_ = false;
+    bool entering_ = false;  // the scene change into the room is still fading in
     std::deque<std::string> trace_;
     std::deque<std::string> log_;
     std::vector<std::string> logFaults_;
@@ -147,6 +148,10 @@ void Soak::Fail(const std::string& what, const std::vector<std::string>& details
 
 void Soak::Frame() {
     engine::Engine::Frame();
+    if (entering_) {
+        auto scenes = frame::AllServices::Container().Single<frame::IScenesManager>();
+        if (!scenes || scenes->CanLoadScene()) entering_ = false;
+    }
     if (!logFaults_.empty()) Fail("the game logged a failure", logFaults_);
 }
 
@@ -253,7 +258,7 @@ void Soak::TwoFingers() {
     V2 a = ItemPoint();
     Down(0, a);
     V2 aTo = Target();
-    V2 b = Chance(0.5f) ? ItemPoint() : AnyPoint();
+    V2 b = Chance(0.08f) ? kHomeButton : Chance(0.5f) ? ItemPoint() : AnyPoint();
     if (lead > 0) {
         Frame();
         MoveTo(0, a, {(a.x + aTo.x) / 2, (a.y + aTo.y) / 2}, lead - 1);
@@ -352,6 +357,8 @@ void Soak::Swipe() {
 // Out of the room by the back key mid-drag or by the home button of the room's interface,
 // back in through the scene manager; the places at leaving must be the places on return.
 void Soak::Leave(bool byBackKey, bool compare) {
+    // Both ways out are ignored while a scene change runs: the room must have faded in.
+    for (int frames = 0; !failed_ && entering_ && frames < kSceneFrames; ++frames) Frame();
     Trace(byBackKey ? "back key mid-drag" : "home button of the room");
     if (byBackKey) {
         V2 from = StartDrag(0);
@@ -382,6 +389,16 @@ void Soak::Leave(bool byBackKey, bool compare) {
 
 // Leaving takes the room down; the visit after it begins from the main menu.
 void Soak::FinishLeave(bool compare) {
+    if (Chance(0.2f)) {
+        // The app goes to the background while the scene changes.
+        Trace("to background and back while leaving");
+        engine::Engine::Focus(false);
+        engine::Engine::Pause(true);
+        Frames(Int(0, 20));
+        engine::Engine::Pause(false);
+        engine::Engine::Focus(true);
+        events_ += 2;
+    }
     int frames = 0;
     while (!failed_ && Room() && frames++ < kSceneFrames) Frame();
     if (failed_) return;
@@ -389,10 +406,19 @@ void Soak::FinishLeave(bool compare) {
     PlaceMap leaving = leaving_;
     if (!Enter()) return;
     ++reentries_;
-    if (!WaitQuiet()) return;
+    // The places are read as soon as the room is built and its props have started, before
+    // anything could move them.
+    if (!IsQuiet(*Room()) && !WaitQuiet()) return;
     auto diff = compare ? Differences(leaving, Places(*Room())) : std::vector<std::string>{};
     if (!diff.empty()) return Fail("re-entry put items elsewhere than they were at leaving", diff);
     CheckQuiet();
+    // Now and then the child starts playing while the room still fades in.
+    if (Chance(0.5f)) {
+        Trace("play while the room fades in");
+        return;
+    }
+    frames = 0;
+    while (!failed_ && entering_ && frames++ < kSceneFrames) Frame();
 }
 
 // Into the room through the scene manager, as the main menu's windows do.
@@ -405,14 +431,16 @@ bool Soak::Enter() {
     int frames = 0;
     while (!failed_ && !scenes->CanLoadScene() && frames++ < kSceneFrames) Frame();
     engine::Forget(scenes->LoadSceneAsync(o_.room));
+    entering_ = true;
     frames = 0;
-    while (!failed_ && !(Room() && scenes->CanLoadScene()) && frames++ < kSceneFrames) Frame();
+    while (!failed_ && !Room() && frames++ < kSceneFrames) Frame();
     if (failed_) return false;
     if (!Room()) {
         Fail("the room " + o_.room + " did not open");
         return false;
     }
-    return true;
+    Frame();
+    return !failed_;
 }
 
 bool Soak::WaitQuiet() {
