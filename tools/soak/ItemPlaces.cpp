@@ -105,10 +105,7 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
     std::vector<std::string> faults;
     std::set<uint64_t> seen;
     for (const auto& item : level.Items()) {
-        if (!item) {
-            faults.push_back("the room lists an item that is gone");
-            continue;
-        }
+        if (!item) continue;  // props may destroy items they used up
         const std::string key = KeyOf(*item);
         if (!seen.insert(Packed(item.Id())).second) faults.push_back(key + ": listed twice by the room");
         ItemPlace place = PlaceOf(*item, level);
@@ -124,9 +121,9 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
                 if (cell && item->transform().Parent() == cell->transform())
                     faults.push_back(key + ": on the floor but still under cell " + NameOf(cell->object()));
 
-        // The item's own cell link must be answered by that cell.
-        if (auto cell = item->GetCell(); cell && place.kind == PlaceKind::Cell && !(cell->GetItem() == item))
-            faults.push_back(key + ": names cell " + NameOf(cell->object()) + ", which holds another");
+        // Links run both ways: an item names only the cell that holds it, and that cell only.
+        if (auto cell = item->GetCell(); cell && place.kind != PlaceKind::Cell)
+            faults.push_back(key + ": " + place.Text() + " but names cell " + NameOf(cell->object()));
         if (place.kind == PlaceKind::Cell) {
             auto cell = item->GetCell();
             if (!cell || NameOf(cell->object()) != place.holder)

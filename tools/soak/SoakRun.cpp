@@ -15,13 +15,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/tween/Tweens.h"
 #include "frame/scenes/IScenesManager.h"
 #include "frame/services/AllServices.h"
 #include "objects/Item.h"
 #include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
 #include "tools/soak/ItemPlaces.h"
-#include "engine/tween/Tweens.h"
 #include "world/Cell.h"
 #include "world/DragHandler.h"
 #include "world/Level.h"
@@ -102,7 +102,7 @@ private:
         auto scenes = frame::AllServices::Container().Single<frame::IScenesManager>();
         return !Room() || (!entering_ && scenes && !scenes->CanLoadScene());
     }
-    // A finger that goes down on an item and moves a few frames; false when it found none.
+    // A finger down on an item when one is on screen, else anywhere; where it went down.
     V2 StartDrag(int finger);
     void MoveTo(int finger, V2 from, V2 to, int steps);
 
@@ -129,6 +129,8 @@ private:
     PlaceMap lastQuiet_;
     std::map<std::string, long> seen_;  // item places met at rest, by kind
     PlaceMap leaving_;
+    std::map<std::string, engine::Bounds> heldBounds_;  // where each item was when a finger let go
+    engine::Ref<world::Level> watched_;                 // the visit whose items report their releases
 };
 
 void Soak::Fail(const std::string& what, const std::vector<std::string>& details) {
@@ -161,6 +163,22 @@ void Soak::RecordLeaving() {
     auto level = Room();
     if (!level) return;
     PlaceMap now = Places(*level);
+    // Each item of a new visit tells where it was when a finger let go of it.
+    if (!(level == watched_)) {
+        watched_ = level;
+        for (const auto& item : level->Items()) {
+            if (!item) continue;
+            item->OnUpItem().Add([this](objects::Item& released) {
+                // In the room's own space: the room may scroll on before the check.
+                auto collider = released.GetComponent<engine::Collider>();
+                auto room = Room();
+                if (!collider || !room) return;
+                engine::Bounds bounds = collider->GetBounds();
+                bounds.center = bounds.center - room->transform().Position();
+                heldBounds_[KeyOf(released)] = bounds;
+            }, this);
+        }
+    }
     for (auto& [key, place] : now) {
         if (!place.Passing()) continue;
         auto last = lastQuiet_.find(key);
@@ -432,6 +450,7 @@ bool Soak::Enter() {
     while (!failed_ && !scenes->CanLoadScene() && frames++ < kSceneFrames) Frame();
     engine::Forget(scenes->LoadSceneAsync(o_.room));
     entering_ = true;
+    heldBounds_.clear();
     frames = 0;
     while (!failed_ && !Room() && frames++ < kSceneFrames) Frame();
     if (failed_) return false;
@@ -475,6 +494,20 @@ void Soak::CheckQuiet() {
     if (!level || failed_) return;
     ++quietChecks_;
     auto faults = CheckQuietRoom(*level);
+    // An item let go into a cell was over that cell when the finger let go.
+    PlaceMap places = Places(*level);
+    for (const auto& [key, held] : heldBounds_) {
+        auto place = places.find(key);
+        if (place == places.end() || place->second.kind != PlaceKind::Cell) continue;
+        for (const auto& cell : level->Cells()) {
+            auto collider = cell ? cell->GetComponent<engine::Collider>() : engine::Ref<engine::Collider>{};
+            if (!collider || cell->object().Name() != place->second.holder) continue;
+            engine::Bounds reach = collider->GetBounds();
+            reach.center = reach.center - level->transform().Position();
+            if (!reach.Intersects2D(held)) faults.push_back(key + ": went into " + place->second.holder + " from where it was not over it");
+        }
+    }
+    heldBounds_.clear();
     if (!faults.empty()) return Fail("a rule of the resting room broke", faults);
     lastQuiet_ = Places(*level);
     for (const auto& [key, place] : lastQuiet_) ++seen_[place.Text().substr(0, place.Text().find(' '))];

@@ -45,6 +45,8 @@ TEST_F(SoakChecksTest, EveryPlantedFaultIsFound) {
     const std::vector<Row> rows = {
         {"a cell forgets its item, the record still names it",
          [] { CellNamed("left")->SetItemOnStart({}); }, "on the floor but its record does not put it there"},
+        {"a loose item names a cell", [] { ItemNamed("loose")->SetCell(CellNamed("right")); },
+         "loose: floor but names cell right"},
         {"two cells hold one item", [] { CellNamed("right")->SetItemOnStart(ItemNamed("kept")); },
          "several places"},
         {"an item is left held", [this] { ItemNamed("loose")->Drag()->OnDown().Invoke(finger_); },
