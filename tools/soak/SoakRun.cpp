@@ -331,8 +331,9 @@ void Soak::HomeMidGesture() {
     Trace("back to foreground");
     Frame();
     if (fate == 2) {
-        MoveTo(0, to, Target(), Int(1, 6));
-        Up(0, to);
+        V2 end = Target();
+        MoveTo(0, to, end, Int(1, 6));
+        Up(0, end);
     }
     Frame();
 }
@@ -354,8 +355,9 @@ void Soak::PauseResume() {
     ++events_;
     Frame();
     if (midDrag) {
-        MoveTo(0, to, Target(), Int(1, 6));
-        Up(0, to);
+        V2 end = Target();
+        MoveTo(0, to, end, Int(1, 6));
+        Up(0, end);
         Frame();
     }
 }
@@ -385,8 +387,9 @@ void Soak::Leave(bool byBackKey, bool compare) {
         engine::Input::KeyPress(engine::Key::Escape);
         ++events_;
         // The finger goes on and lets go somewhere while the room fades out.
-        MoveTo(0, to, Target(), Int(1, 30));
-        Up(0, to);
+        V2 end = Target();
+        MoveTo(0, to, end, Int(1, 30));
+        Up(0, end);
         Frame();
         // The key counts once per 0.6 s: pressed too soon after the last, it is pressed again.
         for (int i = 0; i < 3 && !failed_ && !Leaving(); ++i) {
