@@ -572,9 +572,14 @@ void Item::OnTriggerEnter(const engine::Contact& contact) {
 }
 
 void Item::OnTriggerExit(const engine::Contact& contact) {
-    if (!_isDown) return;
     engine::Object other = contact.otherObject;
     if (!other) return;
+    if (!_isDown) {
+        // The contact ends when the item comes to rest; a cell kept in range after that would
+        // pull a later release back into it from wherever the item is let go.
+        if (auto cell = other.GetComponent<world::Cell>()) std::erase(_validCellsInRange, cell);
+        return;
+    }
     if (auto character = other.GetComponent<Character>()) {
         if (_character) {
             _character->RemoveFromArea(engine::Ref<Item>(this));
