@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/device/AlertDialog.h"
+#include "engine/device/DeviceProfile.h"
+#include "engine/scene/Assets.h"
 #include "engine/net/Links.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -231,9 +233,12 @@ struct QuestionsPage {
     Object page = Make("Questions");
     engine::Ref<FaqFiller> filler;
 
-    QuestionsPage() {
+    // A given built-in list serves every store; the default one only Android.
+    explicit QuestionsPage(std::shared_ptr<FaqContent> builtIn = nullptr) {
         page.SetActive(false);
         android->DropDowns = {{"Built-in 1", "a1"}, {"Built-in 2", "a2"}, {"Built-in 3", "a3"}};
+        const bool everyStore = builtIn != nullptr;
+        if (builtIn) android = builtIn;
         Make("Intro", page.transform());
         Transform first;
         for (int i = 0; i < 3; ++i) {
@@ -247,6 +252,7 @@ struct QuestionsPage {
         filler = page.AddComponent<FaqFiller>();
         filler->_remoteContent = remote;
         filler->_offlineAndroid = android;
+        if (everyStore) filler->_offlineAmazon = filler->_offlineIOS = android;
         filler->_firstDropDown = first;
         page.SetActive(true);
     }
@@ -273,6 +279,24 @@ TEST_F(ParentsPageFillersTest, QuestionsShowTheBuiltInListUntilRemoteOnesArriveA
     auto children = questions.page.transform().Children();
     for (std::size_t i = 0; i + 1 < children.size(); ++i) EXPECT_FALSE(children[i].object().ActiveSelf()) << i;
     EXPECT_TRUE(children.back().object().ActiveSelf());
+}
+
+TEST_F(ParentsPageFillersTest, TheAuthoredBuiltInQuestionsOfEachStoreFillThePage) {
+    struct Case { engine::Platform platform; const char* asset; };
+    for (const Case& c : {Case{engine::Platform::Android, "parents/FaqOfflineAndroid"},
+                          Case{engine::Platform::Amazon, "parents/FaqOfflineAmazon"},
+                          Case{engine::Platform::Ios, "parents/FaqOfflineIOS"}}) {
+        SCOPED_TRACE(c.asset);
+        auto facts = engine::DeviceProfile::Get();
+        facts.platform = c.platform;
+        engine::DeviceProfile::Set(facts);
+        auto builtIn = engine::Assets::Load<FaqContent>(c.asset);
+        ASSERT_TRUE(builtIn);
+        ASSERT_GE(builtIn->DropDowns.size(), 3u);
+        QuestionsPage questions(builtIn);
+        EXPECT_EQ(questions.Question(0), builtIn->DropDowns[0].Heading);
+        EXPECT_EQ(questions.Question(2), builtIn->DropDowns[2].Heading);
+    }
 }
 
 TEST_F(ParentsPageFillersTest, ADownloadIsRemovedByASecondTapWithinTwoSecondsAndAllByYes) {
