@@ -23,6 +23,7 @@ protected:
 // with no parents' area in the build yet, keeps the child on the menu instead of a blank fade.
 TEST_F(ForParentsTest, GateOpensAndASuccessWithoutTheParentsAreaStaysOnTheMenu) {
     OpenMenu();
+    SceneManager::SetBuildList({"Intro", "MainMenu", "LoadingScene"});
     ASSERT_TRUE(AnalyticsReady());
     auto gate = services::ParentalGateMath::instance;
     ASSERT_TRUE(gate);
