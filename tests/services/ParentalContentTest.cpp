@@ -5,7 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/io/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiImage.h"
 #include "frame/storage/AppPlayerPrefs.h"
 #include "frame/storage/AppStorage.h"
 #include "services/parents/FaqContent.h"
@@ -74,7 +77,7 @@ protected:
         ServicesTest::SetUp();
         SetOnline(true);
         PointAt(stub_.server);
-        LoadScene("ForParents");
+        LoadScene("ParentsVisit");
     }
     static void PointAt(const engine::TestServer& server) {
         auto id = engine::AppInfo::Get();
@@ -83,7 +86,7 @@ protected:
     }
     void NextVisit() {
         Restart();
-        LoadScene("ForParents");
+        LoadScene("ParentsVisit");
     }
 
     StubServer stub_;
@@ -288,6 +291,48 @@ TEST_F(ParentalContentTest, APictureClaimingAHugeSizeIsNeitherDecodedNorStored) 
     EXPECT_EQ(loader->WebImagesCount(), 1);
     EXPECT_EQ(Stored(), "");
     EXPECT_EQ(StoredPictures(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Pages other than the one shown are inactive, so they are reached from the container of pages.
+engine::Object Find(const std::string& page, const std::string& path) {
+    auto pages = engine::Object::Find("Pages");
+    auto found = pages ? pages.transform().Find(page + "/" + path) : engine::Transform();
+    return found ? found.object() : engine::Object();
+}
+std::string LabelText(const std::string& page, const std::string& path) {
+    auto found = Find(page, path);
+    auto label = found ? found.GetComponent<engine::Label>() : engine::Ref<engine::Label>();
+    return label ? label->Text() : "<none: " + path + ">";
+}
+
+// The authored area: its pages filled from the stand-in, then from the cache with the service down.
+TEST_F(ParentalContentTest, TheAreaFillsItsPagesFromTheServiceAndLaterFromTheCache) {
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "service down");
+        if (!online) {
+            NextVisit();
+            auto down = std::make_unique<engine::TestServer>();
+            PointAt(*down);
+        }
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("ForParents"));
+        auto loader = engine::Object::Find("[Parents Content]").GetComponent<ParentalContentLoader>();
+        ASSERT_TRUE(loader);
+        ASSERT_TRUE(FramesUntil([&] { return loader->CurrentState() == ParentalContentLoader::State::Done; }));
+        engine::Engine::RunFrames(2);
+        EXPECT_EQ(LabelText("HomePage(Clone)", "Content/Heading"), "Welcome, parents");
+        EXPECT_EQ(LabelText("ProductsPage(Clone)", "Content/Blocks/Right/TextBlock0/HeadingRow/Heading"), "Garden Friends");
+        EXPECT_EQ(LabelText("FaqPage(Clone)", "Content/DropDown1/Head/QuestionButton/Row/Question"),
+                  "Is anything collected about my child?");
+        EXPECT_FALSE(Find("FaqPage(Clone)", "Content/DropDown2").ActiveSelf());
+        auto picture = Find("HomePage(Clone)", "Content/Picture").GetComponent<engine::UiImage>();
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->GetSprite());
+    }
+    EXPECT_EQ(stub_.On(kData).size(), 1u);
 }
 
 }  // namespace
