@@ -147,12 +147,6 @@ std::optional<Value> ParseObject(std::string_view text, std::string& error) {
 
 bool IsSecureAddress(std::string_view url) { return engine::Http::IsHttpsOrLoopback(url); }
 
-bool HasMd5(std::string_view text) {
-    if (text.size() > kMaxTextBytes) return false;
-    auto parsed = Json::Parse(text);
-    return parsed && Json::Find(*parsed.value, "md5") != nullptr;
-}
-
 std::optional<ForParentsMetaData> ReadMeta(std::string_view text, std::string& error) {
     auto document = ParseObject(text, error);
     if (!document) return std::nullopt;

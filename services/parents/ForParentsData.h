@@ -56,8 +56,6 @@ constexpr std::size_t kMaxEntries = 256;
 constexpr std::size_t kMaxPictures = 256;
 constexpr std::size_t kMaxHashLength = 128;
 
-// True when the text is an object holding "md5" (a metadata document, not content).
-bool HasMd5(std::string_view text);
 // "md5" a non-empty hash; "root" and "data" https addresses (plain http only to this machine).
 std::optional<ForParentsMetaData> ReadMeta(std::string_view text, std::string& error);
 // Every picture a path of plain segments and a hash without ","; texts are strings.
