@@ -94,6 +94,7 @@ void ParentalContentLoader::SaveUpdatedContent() {
     SetTextContent();
     ParseImageData();
     if (_webImagesCount == 0) ParentalContentCache::StoreDocument(_jsonData, _currentMetaMd5Hash);
+    downloading_ = true;
     engine::Forget(LoadLocalImages());
     engine::Forget(LoadWebImages());
 }
@@ -153,6 +154,9 @@ engine::Task<> ParentalContentLoader::LoadLocalImages() {
     if (_webImagesCount <= 0) {
         state_ = State::Done;
         HidePreloader();
+    } else if (!downloading_) {
+        // Stored content: a picture not stored stays empty, the spinner hides by itself.
+        state_ = State::Done;
     }
 }
 

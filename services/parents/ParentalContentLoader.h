@@ -67,6 +67,7 @@ private:
     // The pictures asked for, by the full address asked.
     std::map<std::string, std::vector<std::shared_ptr<ImageData>>> requested_;
     State state_ = State::WaitingForMeta;
+    bool downloading_ = false;
     engine::EventToken contentToken_ = 0;
     engine::EventToken failToken_ = 0;
     engine::EventToken pictureToken_ = 0;

@@ -178,6 +178,28 @@ TEST_F(ParentalContentTest, PicturesWithTheSameLastSegmentKeepFilesOfTheirOwn) {
     EXPECT_EQ(gallery[0]->Width(), 5);
 }
 
+TEST_F(ParentalContentTest, APictureWithAnEmptyHashNeverCountsAsStored) {
+    engine::TestServer server;
+    server.Set("GET", kMeta, {200, R"({"md5": "m1", "root": ")" + server.BaseUrl() + R"(/p", "data": ")" + server.Url(kData) + "\"}"});
+    server.Set("GET", kData, {200, R"({"homepage": {"md5": "", "path": "home.png", "title": "Hi"}})"});
+    engine::Image image{2, 2, std::vector<std::uint8_t>(16, 90)};
+    auto png = engine::Image::EncodePng(image);
+    server.Set("GET", "/p/home.png", {200, std::string(png->begin(), png->end()), "image/png"});
+    PointAt(server);
+    Visit first;
+    ASSERT_TRUE(first.Run());
+    EXPECT_TRUE(first.home->ImgData->Texture);
+    EXPECT_EQ(Stored(), "m1");
+    EXPECT_EQ(StoredPictures(), "");
+
+    NextVisit();
+    PointAt(server);
+    Visit again;
+    ASSERT_TRUE(again.Run());
+    EXPECT_EQ(again.home->Heading, "Hi");
+    EXPECT_FALSE(again.home->ImgData->Texture);
+}
+
 TEST_F(ParentalContentTest, RepliesAreTakenOnlyFromTheRequestThatAskedForThem) {
     // The content document served where the metadata belongs is not taken for content.
     engine::TestServer server;
