@@ -93,7 +93,7 @@ void HomeFiller::Init() {
             SetActive(plain, true);
             SetLabel(Descend(plain, {0}), promo.ButtonName);
         }
-        SetUpButton(shown, promo.ButtonName, promo.ButtonClickUrl);
+        SetUpButton(shown, promo.ButtonClickUrl);
 
         for (const auto& picture : promo.Gallery) {
             if (!picture) continue;
@@ -104,7 +104,7 @@ void HomeFiller::Init() {
     }
 }
 
-void HomeFiller::SetUpButton(Transform button, const std::string&, const std::string& url) {
+void HomeFiller::SetUpButton(Transform button, const std::string& url) {
     if (!button) return;
     _buttons2[url] = button.object();
     if (auto opener = button.object().GetComponent<toolkit::LinkOpener>()) {

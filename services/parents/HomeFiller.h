@@ -31,7 +31,7 @@ public:
     void OnUpdateGallery(const std::shared_ptr<engine::Texture>& texture);
 
 private:
-    void SetUpButton(engine::Transform button, const std::string& label, const std::string& url);
+    void SetUpButton(engine::Transform button, const std::string& url);
     std::shared_ptr<ProductsContent> Content() const;
 
     std::map<std::uint64_t, engine::EventToken> clickTokens_;
