@@ -101,6 +101,11 @@ float MenuAdjuster::MenuTopHeight() const {
     return rect ? rect->Height() : 0;
 }
 
+void MenuAdjuster::OnEnable() {
+    Adjuster::OnEnable();
+    OnRectTransformDimensionsChange();
+}
+
 void MenuAdjuster::UpdateLayout() {
     if (engine::Screen::Width() == _laidOutWidth && engine::Screen::Height() == _laidOutHeight) return;
     _laidOutWidth = engine::Screen::Width();

@@ -38,6 +38,9 @@ public:
     engine::Ref<engine::VerticalLayoutGroup> _menuItemsContainer;
     engine::Object _fadeButton;
 
+    // A panel shown again after the screen turned may keep its size and report nothing, so
+    // showing it asks for a pass too (a pass for an unchanged screen does nothing).
+    void OnEnable() override;
     void UpdateLayout() override;
     void ApplyVerticalLayout();
     void ApplyHorizontalLayout();

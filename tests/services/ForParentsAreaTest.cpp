@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Assets.h"
+#include <nlohmann/json.hpp>
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutElement.h"
@@ -207,8 +211,8 @@ TEST_F(ForParentsAreaTest, MenuFollowsTheDeviceAndHowItIsHeld) {
 }
 
 // Upright, the top bar's menu button slides the panel in over the page with the shade behind
-// it; choosing a page slides it out again.
-TEST_F(ForParentsAreaTest, UprightMenuSlidesInAndOutWithItsShade) {
+// it; choosing a page slides it out again. Turning the screen rearranges menu and page both ways.
+TEST_F(ForParentsAreaTest, UprightMenuSlidesInAndOutAndTurnsWithTheScreen) {
     Screen::SetProfile(1080, 2160);
     Engine::RunStartupHooks();
     ASSERT_TRUE(H().LoadScene("ForParents"));
@@ -227,6 +231,45 @@ TEST_F(ForParentsAreaTest, UprightMenuSlidesInAndOutWithItsShade) {
     EXPECT_FALSE(menu.ActiveSelf());
     EXPECT_FALSE(shade.ActiveSelf());
     EXPECT_TRUE(Entry("Settings")->Page.ActiveSelf());
+
+    // Turned sideways, the menu comes back as the column beside the page.
+    Screen::SetSize(2160, 1080);
+    H().StepSeconds(1.0f);
+    EXPECT_TRUE(menu.ActiveSelf());
+    EXPECT_FALSE(menu.GetComponent<services::MenuAdjuster>()->_menuTop.ActiveSelf());
+    EXPECT_FALSE(menu.GetComponent<LayoutElement>()->IgnoreLayout());
+    EXPECT_EQ(menu.transform().SiblingIndex(), 0);
+    EXPECT_NEAR(Controller()->_viewport->OffsetMax().y, 0, 0.01f);
+    EXPECT_TRUE(Entry("Settings")->Page.ActiveSelf());
+
+    Screen::SetSize(1080, 2160);
+    H().StepSeconds(1.0f);
+    EXPECT_FALSE(menu.ActiveSelf());
+    EXPECT_TRUE(menu.GetComponent<services::MenuAdjuster>()->_menuTop.ActiveSelf());
+    EXPECT_LT(Controller()->_viewport->OffsetMax().y, -100);
+}
+
+// Placeholders left in the page and menu containers of the scene give way to the pages made.
+TEST_F(ForParentsAreaTest, PlaceholdersInTheContainersAreReplaced) {
+    std::ifstream file(Assets::Root() + "/scenes/ForParents.json");
+    ASSERT_TRUE(file);
+    auto scene = nlohmann::json::parse(file);
+    std::function<void(nlohmann::json&)> addPlaceholders = [&](nlohmann::json& objects) {
+        for (auto& o : objects) {
+            if (o.value("name", "") == "Pages" || o.value("name", "") == "Items") {
+                o["children"].push_back({{"name", "Placeholder"}, {"components", {{{"type", "Engine.UI.RectTransform"}}}}});
+            }
+            if (o.contains("children")) addPlaceholders(o["children"]);
+        }
+    };
+    addPlaceholders(scene["objects"]);
+    Engine::RunStartupHooks();
+    ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "ForParentsWithPlaceholders"));
+    H().Step(2);
+    EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Home", "Our apps", "Questions", "Settings"}));
+    EXPECT_EQ(Controller()->_pagesContainer.ChildCount(), 4);
+    EXPECT_FALSE(Object::Find("Placeholder"));
+    EXPECT_EQ(Controller()->_activeItem, Entry("Home"));
 }
 
 }  // namespace
