@@ -345,12 +345,12 @@ TEST_F(ParentalContentTest, TheAreaFillsItsPagesFromTheServiceAndLaterFromTheCac
         ASSERT_TRUE(loader);
         ASSERT_TRUE(FramesUntil([&] { return loader->CurrentState() == ParentalContentLoader::State::Done; }));
         engine::Engine::RunFrames(2);
-        EXPECT_EQ(LabelText("HomePage(Clone)", "Content/Heading"), "Welcome, parents");
+        EXPECT_EQ(LabelText("HomePage(Clone)", "Content/Left/HeadingRow/Heading"), "Welcome, parents");
         EXPECT_EQ(LabelText("ProductsPage(Clone)", "Content/Blocks/Right/TextBlock0/HeadingRow/Heading"), "Garden Friends");
         EXPECT_EQ(LabelText("FaqPage(Clone)", "Content/DropDown1/Head/QuestionButton/Row/Question"),
                   "Is anything collected about my child?");
         EXPECT_FALSE(Find("FaqPage(Clone)", "Content/DropDown2").ActiveSelf());
-        auto picture = Find("HomePage(Clone)", "Content/Picture").GetComponent<engine::UiImage>();
+        auto picture = Find("HomePage(Clone)", "Content/Right/Picture").GetComponent<engine::UiImage>();
         ASSERT_TRUE(picture);
         EXPECT_TRUE(picture->GetSprite());
     }
