@@ -1,49 +1,187 @@
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/anim/Skeleton.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/TemplateRef.h"
+#include "engine/task/Routine.h"
+#include "engine/task/Task.h"
+#include "objects/CharacterAnim.h"
 #include "objects/CharacterDrag.h"
+#include "objects/TypeCharacter.h"
 
 namespace world {
 class Level;
-}
+class FloorCollider;
+}  // namespace world
 
 namespace objects {
 
 class Item;
+class CharacterArms;
+class CharacterEyes;
+class CharacterHat;
+class CharacterSave;
+class CharacterSounds;
 
-// A cast member in a room: the part the room build and the room's leaving call.
+// A cast member in a room: its start-up (skin, clothes, start items, hat, seat), what it does
+// with an item given to it (hold, wear, dress, eat or refuse), its reactions to items hovering
+// over it and its voice.
 class Character : public CharacterDrag {
     ENGINE_REFLECT(Character);
 
 public:
-    int IdForSave = 0;
+    static constexpr int kMaxMeals = 5;
+    static constexpr float kMealTime = 10.0f;
+    static constexpr const char* kDefaultClothesPath = "CharacterSkins/Default_Clothes";
+
+    Character();
+
     bool IsShelfCharacter = true;
-    // An item template the character wears from the start; unset for none.
+    int IdForSave = 0;
+    // The character's own hat; the room makes one instance of it among its items.
     engine::TemplateRef DefaultHat;
 
+    // Building and restore.
     void InitializeClothes(engine::Ref<world::Level> level);
     void InitializeCharacter();
     void InitializeCharacterSave(int id, engine::Ref<world::Level> level);
-    // Plays the goodbye when the main camera sees the character; whether it played.
-    bool PlayByeAnim();
+    void SetItemOnStart(engine::Ref<Item> item, TypeArm typeArm);
+    void SetHatOnStart(engine::Ref<Item> item);
+    void SetClothesOnStart(engine::Ref<Item> item) { _curentClothes = item; }
+    void SetStartSeat(engine::Ref<world::FloorCollider> floorCollider) { _seat = floorCollider; }
+    void SetDefaultClothes();
 
-    // An item hovers over the character, or left it.
+    // Items.
+    void SetItem(engine::Ref<Item> item, bool isStart);
     void SetInArea(engine::Ref<Item> item);
     void RemoveFromArea(engine::Ref<Item> item);
-    // The character takes the item into a hand; GetItem lets go of it again.
-    void SetItem(engine::Ref<Item> item, bool isStart);
     void GetItem(engine::Ref<Item> item);
+    bool CheckItemArm(engine::Ref<Item> item) const;
+    bool CheckItemHat() const;
+    void CleartemHat();
+    void ThrowArms();
+    void ThrowHat();
+    void SetActiveItem(bool value);
+    void ApplyHat();
+    void ChangeClothes(engine::Ref<Item> item);
+    void GetClothes(engine::Ref<Item> item);
+    // Held in a hand, worn as hat or as clothes.
     bool HasItem(engine::Ref<Item> item) const;
+
+    // Presentation.
+    void TryHideBubble(bool forced) {}
+    bool PlayByeAnim();
+    bool IsSkeletonVisible() const;
+    void PlayHappy();
+    void PlaySkateboardingSound();
+    void PlayTapSound();
+    void PlayDropSound();
+    void PlayFallSound();
+    void PlaySeatSound();
+    void PlayVoiceSound(const std::string& id, bool isLoop);
+    void StopVoiceSound();
+    void PlayHiAnim();
+    void PlaySleep();
+    void PlayIdleAnim();
+    void PlayKaraokeAnim(CharacterAnim::TypeKaraoke type);
+    void PlaySkateboardingAnim(float force);
+    void StopSitAnim();
+    void PlaySitAnim();
+    engine::Task<> PlayBathingAsync();
+    bool IsIdlePlaying() const;
+    bool EyeIgnoreAnimationPlaying() const;
+    void DebugPlayAnimation(const std::string& animationName, bool isLoop);
+    void SwitchCollider(bool isActive);
+    engine::Vector2 GetPosition() const;
+
+    // Draw order: the skeleton, the hat 2 above it and held items 5 above it.
+    void ChangeLayer(int layer);
+    int GetLayer() const;
+
+    TypeCharacter GetTypeCharacter() const { return _typeCharacter; }
+    void SetTypeCharacter(TypeCharacter type) { _typeCharacter = type; }
+    int GetMass() const { return _mass; }
+    std::shared_ptr<engine::Sprite> GetUITexture() const { return _uiTexture.Get(); }
+    engine::Ref<Item> CurentClothes() const { return _curentClothes; }
+    engine::Ref<CharacterSave> GetCharacterSave() const { return _characterSave; }
+    engine::Ref<CharacterSounds> Sounds() const { return _sounds; }
+    engine::Ref<engine::Skeleton> SkeletonAnimation() const { return _skeletonAnimation; }
+    CharacterAnim* Anim() const { return _anim.get(); }
+    engine::Ref<CharacterArms> Arms() const { return _arms; }
+    engine::Ref<CharacterHat> Hat() const { return _hat; }
+    int FoodCount() const { return _foodCount; }
+    // The skin texture drawn now; empty while the skeleton's own one shows.
+    const std::string& SkinTexture() const { return _skinTexture; }
     bool IsFall() const { return _isFall; }
+    bool IsDrag() const { return _isDrag; }
+    // Sits on the seat at seat x + offsetX, on the seat band's middle less the sit height.
+    void SeatOnStart(engine::Ref<world::FloorCollider> seat, float offsetX);
+
+    void Update() override;
+    void OnDestroy() override;
+
+    // Scene values.
+    TypeCharacter _typeCharacter = TypeCharacter::Standart;
+    engine::AssetRef<engine::Sprite> _uiTexture;
+    engine::Ref<CharacterSounds> _sounds;
+    engine::Ref<CharacterEyes> _eyes;
+    engine::TemplateRef _currentClothes;
+    int _mass = 0;
+    std::vector<engine::AssetRef<engine::AudioClip>> _soundsHappyVO;
+    std::vector<engine::AssetRef<engine::AudioClip>> _soundsSkateboardingVO;
+    engine::Ref<Item> _itemLeftOnStart, _itemRightOnStart;
+    engine::Ref<world::FloorCollider> _seat;
+    float _offsetX = 0;
+    engine::Vector2 _standartHatPosition{0, 0};
+    engine::Vector3 _standartHatRotation{0, 0, 0};
+    engine::Vector3 _standartHatScale{1, 1, 1};
+    engine::Vector2 _specialhatPosition{0, 0};
+    engine::Vector3 _specialhatRotation{0, 0, 0};
+    engine::Vector3 _specialhatScale{1, 1, 1};
+    std::vector<std::string> _eyeIgnoredAnimationsName;
+    engine::Ref<Item> _clothesOnStart;
 
 protected:
     bool _isFall = false;
+    bool _isDrag = false;
 
 private:
-    std::vector<engine::Ref<Item>> _inArea;
-    std::vector<engine::Ref<Item>> _arms;
+    // The hat pose of this character for that hat: position, rotation, scale.
+    void PutOnHat(engine::Ref<Item> item, float timeAnim, bool isStart);
+    // Puts the clothing's own hat on, when it comes with one.
+    void ApplyClothingHat(engine::Ref<Item> clothes);
+    void ApplySkin(engine::Ref<Item> clothes);
+    void ThrowOut(engine::Ref<Item> item);
+    engine::Routine MealRoutine();
+    engine::Routine SkateboardSoundRoutine(float length);
+
+    engine::Ref<Item> _hatOnStart;
+    engine::Ref<Item> _curentClothes;
+    // The clothing's hat made for this character, kept so dressing again reuses it.
+    engine::Ref<Item> _clothingHat;
+    std::shared_ptr<engine::Material> _skinMaterialTemp;
+    std::string _skinTexture;
+    engine::Ref<engine::AudioSource> _audioSourceVO;
+    engine::Ref<engine::Skeleton> _skeletonAnimation;
+    std::unique_ptr<CharacterAnim> _anim;
+    engine::Ref<CharacterArms> _arms;
+    engine::Ref<CharacterHat> _hat;
+    engine::Ref<engine::Collider> _collider;
+    engine::Ref<CharacterSave> _characterSave;
+    bool _isSkateboardSound = false;
+    int _foodCount = 0;
+    engine::EventToken _problemSolvedToken = 0;
+    std::map<std::string, std::string> _animationSoundMap;
 };
 
 }  // namespace objects

@@ -11,6 +11,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/task/Wait.h"
 #include "objects/Character.h"
+#include "objects/ItemHat.h"
 #include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
 #include "shelf/GameplayExtensions.h"
@@ -43,6 +44,36 @@ ENGINE_REGISTER(Item, "Sandbox.Gameplay.Items.Item") {
     t.Field("_hasCustomScale", &Item::_hasCustomScale);
     t.Field("_size", &Item::_size);
     t.Field("_id", &Item::_id);
+    t.Field("_currentClothes", &Item::_currentClothes);
+    t.Field("_pointForLeftArm", &Item::_pointForLeftArm);
+    t.Field("_pointForRightArm", &Item::_pointForRightArm);
+    t.Field("_foodColor", &Item::_foodColor);
+    t.Field("_extraLayer", &Item::_extraLayer);
+}
+
+TypePreferredItem Item::GetPreferredItem(TypeCharacter typeCharacter) const {
+    auto table = GetComponent<ItemStatusForCharacters>();
+    return table ? table->GetPreferredItem(typeCharacter) : TypePreferredItem::None;
+}
+
+namespace {
+
+engine::Vector2 LocalXY(engine::Transform point) {
+    if (!point) return {0, 0};
+    engine::Vector3 local = point.LocalPosition();
+    return {local.x, local.y};
+}
+
+}  // namespace
+
+engine::Vector2 Item::GetPointForLeftArm() const { return LocalXY(_pointForLeftArm); }
+engine::Vector2 Item::GetPointForRightArm() const { return LocalXY(_pointForRightArm); }
+float Item::GetLeftArmRotation() const { return _pointForLeftArm ? _pointForLeftArm.EulerAngles().z : 0.0f; }
+float Item::GetRightArmRotation() const { return _pointForRightArm ? _pointForRightArm.EulerAngles().z : 0.0f; }
+
+engine::Vector2 Item::GetPointForHat() const {
+    auto hat = GetComponent<ItemHat>();
+    return hat ? hat->GetPointForHat() : engine::Vector2{0, 0};
 }
 
 void Item::Initialize(bool) {
