@@ -231,19 +231,19 @@ void Character::SetItem(engine::Ref<Item> item, bool isStart) {
     world::TypeTag tag = item->GetTypeTag();
     if (tag == world::TypeTag::Transport) return;
     bool isFood = tag == world::TypeTag::Food;
+    int meals = FoodCount();
     TypePreferredItem preference = item->GetPreferredItem(_typeCharacter);
     if (_anim) {
-        if (preference == TypePreferredItem::Dislike || (isFood && _foodCount > kMaxMeals - 1)) _anim->PlaySetDislikeIdle();
+        if (preference == TypePreferredItem::Dislike || (isFood && meals > kMaxMeals - 1)) _anim->PlaySetDislikeIdle();
         else if (preference == TypePreferredItem::Like) _anim->PlaySetLikeIdle();
         else if (item->CharCanTakeItemOnHand()) _anim->PlaySetItem();
     }
     if (isFood) {
-        if (_foodCount < kMaxMeals) {
+        if (meals < kMaxMeals) {
             if (_anim) _anim->PlayEat();
             item->SetCharacter({});
             item->Respawn(0, 3);
-            ++_foodCount;
-            engine::Routines::Start(this, MealRoutine());
+            _mealTimes.push_back(engine::Time::SinceStart());
         } else {
             ThrowOut(item);
         }
@@ -274,9 +274,10 @@ void Character::SetItem(engine::Ref<Item> item, bool isStart) {
     ThrowOut(item);
 }
 
-engine::Routine Character::MealRoutine() {
-    co_await engine::Delay(kMealTime);
-    _foodCount = std::max(0, _foodCount - 1);
+int Character::FoodCount() const {
+    float now = engine::Time::SinceStart();
+    std::erase_if(_mealTimes, [now](float eaten) { return now - eaten >= kMealTime; });
+    return static_cast<int>(_mealTimes.size());
 }
 
 void Character::PutOnHat(engine::Ref<Item> item, float timeAnim, bool isStart) {
@@ -299,7 +300,7 @@ void Character::ApplyClothingHat(engine::Ref<Item> clothes) {
     if (!clothing || !clothing->_hat.IsSet()) return;
     // One hat a character for its clothing: dressing again brings the same one back.
     auto hatItem = _clothingHat;
-    if (!hatItem || hatItem->GetId() != clothing->_hat.path) {
+    if (!hatItem || _clothingHatPath != clothing->_hat.path) {
         if (hatItem) engine::Object::Destroy(hatItem->object());
         engine::Object made = clothing->GetHat();
         hatItem = made ? made.GetComponent<Item>() : engine::Ref<Item>{};
@@ -308,9 +309,9 @@ void Character::ApplyClothingHat(engine::Ref<Item> clothes) {
             _clothingHat = {};
             return;
         }
-        if (hatItem->GetId().empty()) hatItem->SetID(clothing->_hat.path);
         hatItem->Initialize(true);
         _clothingHat = hatItem;
+        _clothingHatPath = clothing->_hat.path;
     }
     engine::Log::Message("SetHat 6");
     engine::Log::Message(hatItem->GetComponent<ItemHat>()->IsSpecial() ? "SetHat 7" : "SetHat 8");
@@ -365,7 +366,7 @@ void Character::SetInArea(engine::Ref<Item> item) {
     world::TypeTag tag = item->GetTypeTag();
     TypePreferredItem preference = item->GetPreferredItem(_typeCharacter);
     if (_anim) {
-        if (preference == TypePreferredItem::Dislike || (tag == world::TypeTag::Food && _foodCount > kMaxMeals - 1))
+        if (preference == TypePreferredItem::Dislike || (tag == world::TypeTag::Food && FoodCount() > kMaxMeals - 1))
             _anim->PlayDislike();
         else if (preference == TypePreferredItem::Like)
             _anim->PlayLike();

@@ -79,7 +79,7 @@ public:
     bool HasItem(engine::Ref<Item> item) const;
 
     // Presentation.
-    void TryHideBubble(bool forced) {}
+    void TryHideBubble(bool) {}
     bool PlayByeAnim();
     bool IsSkeletonVisible() const;
     void PlayHappy();
@@ -119,7 +119,8 @@ public:
     CharacterAnim* Anim() const { return _anim.get(); }
     engine::Ref<CharacterArms> Arms() const { return _arms; }
     engine::Ref<CharacterHat> Hat() const { return _hat; }
-    int FoodCount() const { return _foodCount; }
+    // Meals eaten in the last 10 s.
+    int FoodCount() const;
     // The skin texture drawn now; empty while the skeleton's own one shows.
     const std::string& SkinTexture() const { return _skinTexture; }
     bool IsFall() const { return _isFall; }
@@ -162,13 +163,13 @@ private:
     void ApplyClothingHat(engine::Ref<Item> clothes);
     void ApplySkin(engine::Ref<Item> clothes);
     void ThrowOut(engine::Ref<Item> item);
-    engine::Routine MealRoutine();
     engine::Routine SkateboardSoundRoutine(float length);
 
     engine::Ref<Item> _hatOnStart;
     engine::Ref<Item> _curentClothes;
     // The clothing's hat made for this character, kept so dressing again reuses it.
     engine::Ref<Item> _clothingHat;
+    std::string _clothingHatPath;
     std::shared_ptr<engine::Material> _skinMaterialTemp;
     std::string _skinTexture;
     engine::Ref<engine::AudioSource> _audioSourceVO;
@@ -179,7 +180,9 @@ private:
     engine::Ref<engine::Collider> _collider;
     engine::Ref<CharacterSave> _characterSave;
     bool _isSkateboardSound = false;
-    int _foodCount = 0;
+    // When each meal was eaten. Times rather than a timer, so a character that waits hidden in
+    // the shelf still counts its meals down.
+    mutable std::vector<float> _mealTimes;
     engine::EventToken _problemSolvedToken = 0;
     std::map<std::string, std::string> _animationSoundMap;
 };
