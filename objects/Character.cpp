@@ -15,11 +15,13 @@
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Templates.h"
 #include "engine/task/Wait.h"
+#include "objects/Bubble.h"
 #include "objects/CharacterArms.h"
 #include "objects/CharacterEyes.h"
 #include "objects/CharacterHat.h"
 #include "objects/CharacterSave.h"
 #include "objects/CharacterSounds.h"
+#include "objects/FoodParticle.h"
 #include "objects/Item.h"
 #include "objects/ItemHat.h"
 #include "objects/ItemSave.h"
@@ -37,6 +39,9 @@ ENGINE_REGISTER(Character, "Sandbox.Gameplay.Characters.Character") {
     t.Field("_uiTexture", &Character::_uiTexture);
     t.Field("_sounds", &Character::_sounds);
     t.Field("_eyes", &Character::_eyes);
+    t.Field("_tail", &Character::_tail);
+    t.Field("_bubble", &Character::_bubble);
+    t.Field("_foodParticle", &Character::_foodParticle);
     t.Field("_currentClothes", &Character::_currentClothes);
     t.Field("_mass", &Character::_mass);
     t.Field("_defaultHat", &Character::DefaultHat);
@@ -232,6 +237,10 @@ void Character::SetItem(engine::Ref<Item> item, bool isStart) {
     if (tag == world::TypeTag::Transport) return;
     bool isFood = tag == world::TypeTag::Food;
     int meals = FoodCount();
+    if (_bubble) {
+        _bubble->transform().SetLocalScale({1, 1, 1});
+        _bubble->TryShow(item->GetId(), GetLayer());
+    }
     TypePreferredItem preference = item->GetPreferredItem(_typeCharacter);
     if (_anim) {
         if (preference == TypePreferredItem::Dislike || (isFood && meals > kMaxMeals - 1)) _anim->PlaySetDislikeIdle();
@@ -240,6 +249,7 @@ void Character::SetItem(engine::Ref<Item> item, bool isStart) {
     }
     if (isFood) {
         if (meals < kMaxMeals) {
+            if (_foodParticle) _foodParticle->Play(item->GetFoodColor());
             if (_anim) _anim->PlayEat();
             item->SetCharacter({});
             item->Respawn(0, 3);
@@ -423,6 +433,18 @@ void Character::SetActiveItem(bool value) {
 bool Character::HasItem(engine::Ref<Item> item) const {
     if (!item) return false;
     return (_arms && _arms->Holds(item)) || (_hat && _hat->CurrentItem() == item) || _curentClothes == item;
+}
+
+void Character::TryHideBubble(bool forced) {
+    if (!_bubble) return;
+    if (forced) _bubble->transform().SetLocalScale({0, 0, 0});
+    else _bubble->Hide();
+}
+
+void Character::ActivateTail(bool activate) {
+    if (!_tail) return;
+    if (activate) _tail->Activate();
+    else _tail->DeActivate();
 }
 
 // ---- draw order ----

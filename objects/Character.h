@@ -27,7 +27,10 @@ class FloorCollider;
 namespace objects {
 
 class Item;
+class Bubble;
 class CharacterArms;
+class CharacterTail;
+class FoodParticle;
 class CharacterEyes;
 class CharacterHat;
 class CharacterSave;
@@ -79,7 +82,8 @@ public:
     bool HasItem(engine::Ref<Item> item) const;
 
     // Presentation.
-    void TryHideBubble(bool) {}
+    void TryHideBubble(bool forced);
+    void ActivateTail(bool activate);
     bool PlayByeAnim();
     bool IsSkeletonVisible() const;
     void PlayHappy();
@@ -136,6 +140,9 @@ public:
     engine::AssetRef<engine::Sprite> _uiTexture;
     engine::Ref<CharacterSounds> _sounds;
     engine::Ref<CharacterEyes> _eyes;
+    engine::Ref<CharacterTail> _tail;
+    engine::Ref<Bubble> _bubble;
+    engine::Ref<FoodParticle> _foodParticle;
     engine::TemplateRef _currentClothes;
     int _mass = 0;
     std::vector<engine::AssetRef<engine::AudioClip>> _soundsHappyVO;

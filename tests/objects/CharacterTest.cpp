@@ -7,7 +7,9 @@
 #include "engine/scene/Templates.h"
 #include "frame/services/AllServices.h"
 #include "frame/services/SaveService.h"
+#include "objects/Bubble.h"
 #include "objects/Character.h"
+#include "objects/CharacterArm.h"
 #include "objects/CharacterArms.h"
 #include "objects/CharacterClothing.h"
 #include "objects/CharacterHat.h"
@@ -76,7 +78,7 @@ protected:
 
     // Builds the room with the character and the items, keeping the records of earlier visits.
     void Enter(TypeCharacter type, nlohmann::json items, nlohmann::json cells = nlohmann::json::array(),
-               nlohmann::json characterFields = nlohmann::json::object()) {
+               nlohmann::json characterFields = nlohmann::json::object(), nlohmann::json characterChildren = nlohmann::json::array()) {
         auto scene = RoomScene(32);
         auto& room = scene["objects"][1];
         nlohmann::json itemIds = nlohmann::json::array(), cellIds = nlohmann::json::array();
@@ -90,6 +92,7 @@ protected:
         room["children"].push_back({{"name", "Characters"},
                                     {"components", {{{"type", "Sandbox.Gameplay.Characters.CharactersStack"}, {"id", 191}}}},
                                     {"children", {CharacterObject(type, characterFields)}}});
+        room["children"].back()["children"][0]["children"] = characterChildren;
         scene["objects"].push_back({{"name", "Prop"}, {"children", cells}});
         ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "CharacterRoom"));
         H().Step(2);
@@ -336,6 +339,118 @@ TEST_F(CharacterTest, TheRecordPutsTheCharacterBackOnTheFloorOrInItsCell) {
     EXPECT_EQ(CellNamed("chair")->GetCharacter()->object(), character_->object());
     // A writer changes only its own fields.
     EXPECT_EQ(objects::CharacterSave::GetCharacterData(character_->IdForSave).LocalPosition, (Vector3{2, -1, 0}));
+}
+
+// The wish bubble opens only for the item its list names first, and closes by itself.
+TEST_F(CharacterTest, TheWishBubbleOpensForTheWishedItemOnly) {
+    nlohmann::json bubble = {{"name", "bubble"},
+                             {"components", {{{"type", "Sandbox.Gameplay.Characters.Bubble"}, {"id", 80},
+                                              {"fields", {{"_bubble1", 81}, {"_itemId", {"apple", "pear"}}}}}}},
+                             {"children", {{{"name", "cloud"}, {"components", {{{"type", "Engine.SpriteRenderer"}, {"id", 81}}}}}}}};
+    Forget();
+    Enter(TypeCharacter::Duko, {Thing(1, "apple", Food, false, {{"_id", "apple"}}), Thing(2, "pear", Food, false, {{"_id", "pear"}})},
+          nlohmann::json::array(), {{"_bubble", 80}}, nlohmann::json::array({bubble}));
+    auto wish = Object::Find("bubble").GetComponent<objects::Bubble>();
+    ASSERT_TRUE(wish);
+    character_->SetItem(ItemNamed("pear"), false);
+    EXPECT_EQ(wish->Status(), objects::Bubble::TypeStatusBubble::Closed);
+    character_->SetItem(ItemNamed("apple"), false);
+    EXPECT_EQ(wish->Status(), objects::Bubble::TypeStatusBubble::Opened);
+    H().Step(60 * 4 + 5);
+    EXPECT_EQ(wish->Status(), objects::Bubble::TypeStatusBubble::Closed);
+}
+
+// A hovering item raises the hand on its side; crossing over swaps the hands within 0.1 s.
+TEST_F(CharacterTest, AHandRisesTowardAHoveringItem) {
+    Forget();
+    Enter(TypeCharacter::Gilla, {Thing(1, "toy", Toy, true)});
+    auto toy = ItemNamed("toy");
+    auto* anim = character_->Anim();
+    auto skeleton = character_->SkeletonAnimation();
+    toy->transform().SetPosition({-2, 0, 0});
+    character_->SetInArea(toy);
+    EXPECT_TRUE(anim->IsArmUp(objects::TypeArm::Left));
+    EXPECT_EQ(skeleton->Current(objects::CharacterAnim::kLeftHandTrack).AnimationName(), "hand-up-left");
+    toy->transform().SetPosition({2, 0, 0});
+    H().Step(7);
+    EXPECT_FALSE(anim->IsArmUp(objects::TypeArm::Left));
+    EXPECT_TRUE(anim->IsArmUp(objects::TypeArm::Right));
+    EXPECT_EQ(skeleton->Current(objects::CharacterAnim::kRightHandTrack).AnimationName(), "hand-up-right");
+    // Given the item, the raised hand takes it and the hand items follow the hand bone.
+    character_->SetItem(toy, false);
+    H().Step(30);
+    auto arm = character_->Arms()->Arm(objects::TypeArm::Right);
+    auto bone = skeleton->BonePosition("center-items-r");
+    ASSERT_TRUE(bone);
+    EXPECT_NEAR(arm->ParentForArm().LocalPosition().x, bone->x, 1e-4);
+    EXPECT_NEAR(arm->ParentForArm().LocalPosition().y, bone->y, 1e-4);
+    EXPECT_TRUE(toy->transform().IsChildOf(arm->ParentForArm()));
+    character_->RemoveFromArea(toy);
+    EXPECT_FALSE(anim->IsArmUp(objects::TypeArm::Left));
+}
+
+// Which track each play uses: body on 3, clothes skin on 0, sit skin on 4, drag hands on 5 and 6.
+TEST_F(CharacterTest, EachPlayUsesItsTrack) {
+    Forget();
+    Enter(TypeCharacter::Pirra, {Thing(1, "toy", Toy, true)});
+    auto* anim = character_->Anim();
+    auto skeleton = character_->SkeletonAnimation();
+    auto on = [&](int track) { return skeleton->Current(track).AnimationName(); };
+    anim->PlaySleep();
+    EXPECT_EQ(on(3), "sleep");
+    anim->PlayHi();
+    EXPECT_EQ(on(3), "sleep") << "a greeting leaves a sleeper asleep";
+    anim->PlaySetLikeIdle();
+    EXPECT_EQ(Stem(on(3)), "like-reaction") << "a gift's reaction plays even in sleep";
+    H().Step(600);
+    EXPECT_EQ(on(3), "sleep") << "and sleep comes back after it";
+    anim->PlayDrag();
+    EXPECT_EQ(on(3), "drag");
+    EXPECT_EQ(on(5), "") << "no drag hand without a held item";
+    anim->StopDrag();
+    character_->SetItem(ItemNamed("toy"), false);
+    anim->PlayDrag();
+    H().Step();
+    EXPECT_EQ(on(6), "drag-hand-up-right");
+    anim->StopDrag();
+    H().Step();
+    EXPECT_EQ(on(6), "");
+    anim->PlaySit(objects::TypeClothes::Dress);
+    EXPECT_EQ(on(4), "skin-sit-dress");
+    anim->ChangeClothes(objects::TypeClothes::Dress);
+    EXPECT_EQ(on(0), "skin-dress");
+    anim->ChangeClothes(objects::TypeClothes::Jumpsuit);
+    H().Step();
+    EXPECT_EQ(on(0), "");
+    anim->PlayKaraoke(objects::CharacterAnim::TypeKaraoke::Rhythm);
+    EXPECT_EQ(on(3), "karaoke-rhythm");
+    anim->PlayFall();
+    EXPECT_EQ(on(3), "fall");
+    anim->PlaySetItem();
+    EXPECT_EQ(on(3), "takes-object");
+    H().Step(120);
+    EXPECT_EQ(Stem(on(3)), "idle");
+}
+
+// Every cast member's template builds; all but Yarlo wear the default clothes from the start.
+TEST_F(CharacterTest, EveryCastTemplateBuilds) {
+    Forget();
+    Enter(TypeCharacter::Standart, nlohmann::json::array());
+    int errors = H().Logs().Count(LogLevel::Error);
+    const char* cast[] = {"Standart", "Duko", "Gilla", "Pirra", "Mirsel", "Varri", "Yarlo", "Wenda", "Orvin", "Fennet", "Tuppel", "Kesso"};
+    for (int value = 0; value < 12; ++value) {
+        SCOPED_TRACE(cast[value]);
+        auto member = Templates::Instantiate<objects::Character>(std::string("Characters/") + cast[value], Vector3{0, 0, 0});
+        ASSERT_TRUE(member);
+        member->InitializeClothes(world::Level::Instance());
+        member->InitializeCharacter();
+        EXPECT_TRUE(member->IsInitialized());
+        EXPECT_EQ(static_cast<int>(member->GetTypeCharacter()), value);
+        EXPECT_EQ(static_cast<bool>(member->CurentClothes()), member->GetTypeCharacter() != TypeCharacter::Yarlo);
+        EXPECT_TRUE(member->Sounds());
+    }
+    H().Step(5);
+    EXPECT_EQ(H().Logs().Count(LogLevel::Error), errors);
 }
 
 // Voice lines are found by name; a loop replaces what plays and a one-shot stops a loop first.
