@@ -207,15 +207,15 @@ void Character::ApplyHat() {
     auto level = world::Level::Instance();
     if (!DefaultHat.IsSet() || !level) return;
     const std::string& id = TemplateItemId(DefaultHat.path);
+    engine::Ref<Character> self(this);
     for (const auto& item : level->Items()) {
-        if (!item || item->GetId() != id) continue;
-        if (!item->object().ActiveSelf()) item->object().SetActive(true);
-        TypeSaveState state = item->GetItemSave()->GetItemData().TypeState;
-        // A default hat that is somewhere already, or worn by another character, stays there.
-        bool nowhere = state != TypeSaveState::Floor && state != TypeSaveState::Hat && state != TypeSaveState::Arm &&
-                       state != TypeSaveState::Cell && state != TypeSaveState::Clothes && state != TypeSaveState::Connecting;
+        if (!item || id.empty() || item->GetId() != id) continue;
+        // Two characters with the same hat each have their own copy: skip one another's.
         auto holder = item->GetCharacter();
-        if (nowhere && (!holder || holder == engine::Ref<Character>(this))) SetItem(item, false);
+        if (holder && holder != self) continue;
+        if (!item->object().ActiveSelf()) item->object().SetActive(true);
+        // A hat the child has put somewhere stays there.
+        if (item->GetItemSave()->GetItemData().TypeState == TypeSaveState::None) SetItem(item, false);
         return;
     }
 }
@@ -447,6 +447,43 @@ void Character::ActivateTail(bool activate) {
     else _tail->DeActivate();
 }
 
+void Character::PlayDragAnim() {
+    if (_anim) _anim->PlayDrag();
+}
+void Character::StopDragAnim() {
+    if (_anim) _anim->StopDrag();
+}
+void Character::PlayFallAnim() {
+    if (_anim) _anim->PlayFall();
+}
+void Character::StopSkateboardingAnim() {
+    if (_anim) _anim->StopSkateboarding();
+}
+
+void Character::SetHeldItemsKinematic(bool kinematic) {
+    if (_arms) {
+        if (kinematic) _arms->SetKinematicItems();
+        else _arms->SetStaticItems();
+    }
+    if (_hat) {
+        if (kinematic) _hat->SetKinematic();
+        else _hat->SetStatic();
+    }
+}
+
+void Character::SaveLocalPosition() {
+    if (_characterSave) _characterSave->SaveLocalPosition();
+}
+void Character::SaveSeat(int seatId, float localX) {
+    if (_characterSave) _characterSave->SaveSeat(seatId, localX);
+}
+void Character::SaveCell(int cellId) {
+    if (_characterSave) _characterSave->SaveCell(cellId);
+}
+void Character::SaveInShelf() {
+    if (_characterSave) _characterSave->SaveInShelf();
+}
+
 // ---- draw order ----
 
 void Character::ChangeLayer(int layer) {
@@ -455,7 +492,7 @@ void Character::ChangeLayer(int layer) {
         while (taken) {
             taken = false;
             for (const auto& other : level->Characters())
-                if (other && other.Get() != this && other->Layer() == layer) {
+                if (other && other->Layer() == layer) {
                     ++layer;
                     taken = true;
                 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,26 @@ public:
 
     // Draw order: the skeleton, the hat 2 above it and held items 5 above it.
     void ChangeLayer(int layer);
+    // At a prop's own order: no registry step.
+    void ChangeLayerDrag(int layer) { ChangeLayer(layer); }
+    void ChangeLayerDragOnStart() { ChangeLayer(Layer()); }
     int GetLayer() const;
+
+    // What the drag side asks of the character while it is carried, falls and lands.
+    void PlayDragAnim();
+    void StopDragAnim();
+    void PlayFallAnim();
+    void StopSkateboardingAnim();
+    // Held items and the hat ride along as kinematic bodies while falling, static otherwise.
+    void SetHeldItemsKinematic(bool kinematic);
+    // The gravity of a fall; none without physics settings of its own.
+    std::optional<float> PhysicsGravityScale() const { return std::nullopt; }
+
+    // Record writers; nothing until the room gave the character its save.
+    void SaveLocalPosition();
+    void SaveSeat(int seatId, float localX);
+    void SaveCell(int cellId);
+    void SaveInShelf();
 
     TypeCharacter GetTypeCharacter() const { return _typeCharacter; }
     void SetTypeCharacter(TypeCharacter type) { _typeCharacter = type; }

@@ -453,6 +453,25 @@ TEST_F(CharacterTest, EveryCastTemplateBuilds) {
     EXPECT_EQ(H().Logs().Count(LogLevel::Error), errors);
 }
 
+// A default hat is put on only while it is nowhere yet; taken off, it stays where it was left.
+TEST_F(CharacterTest, TheDefaultHatIsWornUntilItIsPutSomewhere) {
+    Forget();
+    Enter(TypeCharacter::Varri, nlohmann::json::array(), nlohmann::json::array(), {{"_defaultHat", "Hats/Varri_Hat"}});
+    auto hat = character_->Hat()->CurrentItem();
+    ASSERT_TRUE(hat);
+    EXPECT_EQ(hat->GetId(), "Varri_Hat");
+    EXPECT_EQ(objects::ItemSave::GetItemData(hat->IdForSave).TypeState, objects::TypeSaveState::Hat);
+    Enter(TypeCharacter::Varri, nlohmann::json::array(), nlohmann::json::array(), {{"_defaultHat", "Hats/Varri_Hat"}});
+    hat = character_->Hat()->CurrentItem();
+    ASSERT_TRUE(hat) << "worn again after a room change";
+    character_->ThrowHat();
+    H().Step(60);
+    EXPECT_FALSE(character_->CheckItemHat());
+    Enter(TypeCharacter::Varri, nlohmann::json::array(), nlohmann::json::array(), {{"_defaultHat", "Hats/Varri_Hat"}});
+    EXPECT_FALSE(character_->CheckItemHat()) << "a hat on the floor stays on the floor";
+    EXPECT_EQ(Object::FindAll<objects::ItemHat>(true).size(), 1u);
+}
+
 // Voice lines are found by name; a loop replaces what plays and a one-shot stops a loop first.
 TEST(CharacterSoundsTest, VoiceLinesAreChosenByName) {
     Harness h;
