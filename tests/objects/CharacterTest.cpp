@@ -472,6 +472,57 @@ TEST_F(CharacterTest, TheDefaultHatIsWornUntilItIsPutSomewhere) {
     EXPECT_EQ(Object::FindAll<objects::ItemHat>(true).size(), 1u);
 }
 
+// The pupils turn toward the nearest moving object, and back when nothing moves.
+TEST_F(CharacterTest, TheEyesFollowTheNearestMovingObject) {
+    nlohmann::json eyes = {{"name", "eyes"},
+                           {"position", {0, 1, 0}},
+                           {"components", {{{"type", "Sandbox.Gameplay.Characters.CharacterEyes"}, {"id", 85}, {"fields", {{"_pupils", 86}}}}}},
+                           {"children", {{{"id", 86}, {"name", "pupils"}, {"position", {0.1, 0, 0}}}}}};
+    Forget();
+    Enter(TypeCharacter::Orvin, {Thing(1, "near", Toy, false), Thing(2, "far", Toy, false)}, nlohmann::json::array(), {{"_eyes", 85}},
+          nlohmann::json::array({eyes}));
+    Transform pupils = Object::Find("pupils").transform();
+    ItemNamed("near")->transform().SetPosition({3, 1, 0});
+    ItemNamed("far")->transform().SetPosition({-8, 1, 0});
+    Room()->AddActiveItem(ItemNamed("far"));
+    Room()->AddActiveItem(ItemNamed("near"));
+    H().Step();
+    EXPECT_EQ(pupils.LocalPosition(), (Vector3{0, -3, 0}));
+    Room()->RemoveActiveItem(ItemNamed("near"));
+    Room()->RemoveActiveItem(ItemNamed("far"));
+    H().Step();
+    EXPECT_EQ(pupils.LocalPosition(), (Vector3{0.1f, 0, 0}));
+}
+
+// Left alone, a character idles plainly for 5 s, then in variants, and is bored after 15 s;
+// after boredom the plain idle comes back.
+TEST_F(CharacterTest, IdleVariantsAndBoredomComeOnlyAfterAWhile) {
+    Forget();
+    Enter(TypeCharacter::Tuppel, nlohmann::json::array());
+    std::vector<std::pair<float, std::string>> seen;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        H().Step();
+        std::string now = Body();
+        if (seen.empty() || seen.back().second != now) seen.push_back({frame / 60.0f, now});
+    }
+    bool bored = false;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const auto& [at, name] = seen[i];
+        std::string next = i + 1 < seen.size() ? seen[i + 1].second : "idle-1";
+        if (name == "idle-2" || name == "idle-3") {
+            EXPECT_GT(at, objects::CharacterAnim::kRandomIdleTime);
+            // Boredom may still step in before the plain idle.
+            EXPECT_TRUE(next == "idle-1" || next == "boring") << next;
+        }
+        if (name == "boring") {
+            bored = true;
+            EXPECT_GT(at, objects::CharacterAnim::kBoringTime);
+            EXPECT_EQ(next, "idle-1");
+        }
+    }
+    EXPECT_TRUE(bored);
+}
+
 // Voice lines are found by name; a loop replaces what plays and a one-shot stops a loop first.
 TEST(CharacterSoundsTest, VoiceLinesAreChosenByName) {
     Harness h;
