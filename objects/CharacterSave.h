@@ -20,11 +20,11 @@ enum class TypeSaveStateCharacter { None = 0, Floor = 1, Cell = 2, OnSeat = 3, I
 // Where a character was last settled. INT_MAX in an id field means none; a writer changes only
 // its own fields and the state.
 struct CharacterData {
+    TypeSaveStateCharacter TypeState = TypeSaveStateCharacter::None;
     engine::Vector3 LocalPosition{0, 0, 0};
     int IdSeat = INT_MAX;
     float OffsetX = 0;
     int IdCell = INT_MAX;
-    TypeSaveStateCharacter TypeState = TypeSaveStateCharacter::None;
 };
 
 using CharacterTable = std::map<int, CharacterData>;
