@@ -142,7 +142,6 @@ void Character::InitializeCharacter() {
     if (!_collider) _collider = object().AddComponent<engine::BoxCollider>();
     _collider->SetTrigger(true);
     if (_typeCharacter != TypeCharacter::Yarlo) {
-        _skinMaterialTemp = engine::Material::Default()->Copy();
         if (!_curentClothes && !_currentClothes.IsSet()) SetDefaultClothes();
         if (_curentClothes) {
             ApplySkin(_curentClothes);

@@ -9,7 +9,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Reflect.h"
@@ -197,7 +196,6 @@ private:
     // The clothing's hat made for this character, kept so dressing again reuses it.
     engine::Ref<Item> _clothingHat;
     std::string _clothingHatPath;
-    std::shared_ptr<engine::Material> _skinMaterialTemp;
     std::string _skinTexture;
     engine::Ref<engine::AudioSource> _audioSourceVO;
     engine::Ref<engine::Skeleton> _skeletonAnimation;
