@@ -93,6 +93,16 @@ protected:
                                     {"components", {{{"type", "Sandbox.Gameplay.Characters.CharactersStack"}, {"id", 191}}}},
                                     {"children", {CharacterObject(type, characterFields)}}});
         room["children"].back()["children"][0]["children"] = characterChildren;
+        if (twin_) {
+            // A second character of the same kind beside the first, at x 4.
+            auto twin = CharacterObject(type, characterFields);
+            twin["id"] = 95;
+            twin["name"] = "twin";
+            twin["position"] = {4, 0, 0};
+            twin["components"][2]["id"] = 195;
+            room["children"].back()["children"].push_back(twin);
+            room["components"][0]["fields"]["_characters"].push_back(195);
+        }
         scene["objects"].push_back({{"name", "Prop"}, {"children", cells}});
         ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "CharacterRoom"));
         H().Step(2);
@@ -134,6 +144,7 @@ protected:
     }
 
     Ref<objects::Character> character_;
+    bool twin_ = false;
 };
 
 nlohmann::json Likes(TypeCharacter who, objects::TypePreferredItem what) {
@@ -521,6 +532,21 @@ TEST_F(CharacterTest, IdleVariantsAndBoredomComeOnlyAfterAWhile) {
         }
     }
     EXPECT_TRUE(bored);
+}
+
+// Two characters with the same default hat each wear a copy of their own.
+TEST_F(CharacterTest, TwoCharactersWithOneKindOfHatEachWearTheirOwn) {
+    Forget();
+    twin_ = true;
+    Enter(TypeCharacter::Varri, nlohmann::json::array(), nlohmann::json::array(), {{"_defaultHat", "Hats/Varri_Hat"}});
+    auto twin = Object::Find("twin").GetComponent<objects::Character>();
+    ASSERT_TRUE(twin);
+    auto mine = character_->Hat()->CurrentItem();
+    auto theirs = twin->Hat()->CurrentItem();
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(mine->GetCharacter(), character_);
+    EXPECT_EQ(theirs->GetCharacter(), twin);
 }
 
 // Voice lines are found by name; a loop replaces what plays and a one-shot stops a loop first.
