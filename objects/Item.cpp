@@ -13,6 +13,7 @@
 #include "objects/Character.h"
 #include "objects/ItemDinamic.h"
 #include "objects/ItemConnector.h"
+#include "objects/ItemHat.h"
 #include "objects/ItemSave.h"
 #include "objects/ItemSounds.h"
 #include "objects/ItemVisualChoice.h"
@@ -49,6 +50,36 @@ ENGINE_REGISTER(Item, "Sandbox.Gameplay.Items.Item") {
     t.Field("_id", &Item::_id);
     t.Field("_physicsSettings", &Item::_physicsSettings);
     t.Field("_itemConnector", &Item::_itemConnector);
+    t.Field("_currentClothes", &Item::_currentClothes);
+    t.Field("_pointForLeftArm", &Item::_pointForLeftArm);
+    t.Field("_pointForRightArm", &Item::_pointForRightArm);
+    t.Field("_foodColor", &Item::_foodColor);
+    t.Field("_extraLayer", &Item::_extraLayer);
+}
+
+TypePreferredItem Item::GetPreferredItem(TypeCharacter typeCharacter) const {
+    auto table = GetComponent<ItemStatusForCharacters>();
+    return table ? table->GetPreferredItem(typeCharacter) : TypePreferredItem::None;
+}
+
+namespace {
+
+engine::Vector2 LocalXY(engine::Transform point) {
+    if (!point) return {0, 0};
+    engine::Vector3 local = point.LocalPosition();
+    return {local.x, local.y};
+}
+
+}  // namespace
+
+engine::Vector2 Item::GetPointForLeftArm() const { return LocalXY(_pointForLeftArm); }
+engine::Vector2 Item::GetPointForRightArm() const { return LocalXY(_pointForRightArm); }
+float Item::GetLeftArmRotation() const { return _pointForLeftArm ? _pointForLeftArm.EulerAngles().z : 0.0f; }
+float Item::GetRightArmRotation() const { return _pointForRightArm ? _pointForRightArm.EulerAngles().z : 0.0f; }
+
+engine::Vector2 Item::GetPointForHat() const {
+    auto hat = GetComponent<ItemHat>();
+    return hat ? hat->GetPointForHat() : engine::Vector2{0, 0};
 }
 
 void Item::Initialize(bool initConnector) {
