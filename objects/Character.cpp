@@ -24,6 +24,7 @@
 #include "objects/FoodParticle.h"
 #include "objects/Item.h"
 #include "objects/ItemHat.h"
+#include "objects/SpecialHatPositions.h"
 #include "objects/ItemSave.h"
 #include "world/Cell.h"
 #include "world/Events.h"
@@ -289,6 +290,9 @@ void Character::PutOnHat(engine::Ref<Item> item, float timeAnim, bool isStart) {
     engine::Vector3 rotation = special ? _specialhatRotation : _standartHatRotation;
     engine::Vector3 scale = special ? _specialhatScale : _standartHatScale;
     if (itemHat->IsBlockedRotation() && _typeCharacter != TypeCharacter::Yarlo) rotation = {0, 0, 0};
+    // Some hats sit differently on some heads.
+    rotation.z += TryGetSpetialRotation(item->object(), _typeCharacter);
+    position += TryGetSpetialHatPosition(item->object(), _typeCharacter);
     float time = special || isStart ? 0.0f : timeAnim;
     item->SetCharacter(engine::Ref<Character>(this));
     item->SetInCharacter(true);

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Reflection.h"
 #include "objects/Character.h"
+#include "objects/SpecialArmPositions.h"
 #include "objects/Item.h"
 
 namespace objects {
@@ -59,6 +60,8 @@ void CharacterArm::SetItem(engine::Ref<Item> item, float timeAnim) {
     _item = item;
     item->transform().SetParent(_parentForArm, true);
     engine::Vector2 grip = _typeArm == TypeArm::Left ? item->GetPointForLeftArm() : item->GetPointForRightArm();
+    // Some items sit differently in some hands.
+    if (_character) grip += TryGetSpetialArmPosition(item->object(), _character->GetTypeCharacter(), _typeArm);
     float rotation = _typeArm == TypeArm::Left ? item->GetLeftArmRotation() : item->GetRightArmRotation();
     item->SetItemPositionAnim({-grip.x, -grip.y}, {0, 0, rotation}, timeAnim);
     SetListeners();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -579,4 +580,40 @@ TEST(CharacterSoundsTest, VoiceLinesAreChosenByName) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+// An item's table of per-character offsets moves it in that cast member's hand and on that
+// cast member's head, and only there.
+TEST_F(CharacterTest, PerCharacterOffsetsPlaceAHeldItemAndAHat) {
+    auto row = [](TypeCharacter who, nlohmann::json fields) {
+        fields["typeCharacter"] = static_cast<int>(who);
+        return fields;
+    };
+    auto arms = nlohmann::json::array({{{"type", "Sandbox.Gameplay.Items.SpecialArmPositions"},
+                                        {"fields", {{"_spetialHatPositions", {row(TypeCharacter::Duko, {{"offsetPositionRight", {0.5, 0.25}}})}}}}}});
+    auto hats = nlohmann::json::array({{{"type", "Sandbox.Gameplay.Items.ItemHat"}},
+                                       {{"type", "Sandbox.Gameplay.Items.SpecialHatPositions"},
+                                        {"fields", {{"_spetialHatPositions", {row(TypeCharacter::Duko, {{"offsetPosition", {0.0, 0.4}}, {"rotation", 15}})}}}}}});
+    struct Placed { Vector3 position; float angle; };
+    auto place = [&](TypeCharacter who, nlohmann::json item) {
+        Forget();
+        Enter(who, {item});
+        auto thing = ItemNamed(item["name"]);
+        character_->SetItem(thing, false);
+        H().StepSeconds(1.0f);
+        return Placed{thing->transform().LocalPosition(), thing->transform().LocalEulerAngles().z};
+    };
+    Placed plain = place(TypeCharacter::Duko, Thing(1, "toy", Toy, true));
+    Placed offset = place(TypeCharacter::Duko, Thing(1, "toy", Toy, true, {}, arms));
+    Placed other = place(TypeCharacter::Gilla, Thing(1, "toy", Toy, true, {}, arms));
+    Placed otherPlain = place(TypeCharacter::Gilla, Thing(1, "toy", Toy, true));
+    EXPECT_NEAR(offset.position.x - plain.position.x, -0.5f, 1e-3f);
+    EXPECT_NEAR(offset.position.y - plain.position.y, -0.25f, 1e-3f);
+    EXPECT_NEAR(other.position.x, otherPlain.position.x, 1e-3f);
+
+    Placed cap = place(TypeCharacter::Duko, Thing(1, "cap", Hat, false, {}, {{{"type", "Sandbox.Gameplay.Items.ItemHat"}}}));
+    Placed turned = place(TypeCharacter::Duko, Thing(1, "cap", Hat, false, {}, hats));
+    EXPECT_NEAR(turned.position.y - cap.position.y, 0.4f, 1e-3f);
+    EXPECT_NEAR(std::remainder(turned.angle - cap.angle, 360.0f), 15.0f, 1e-2f);
+}
+
 }  // namespace
+
