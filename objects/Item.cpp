@@ -578,8 +578,9 @@ void Item::StopThrowAway() {
 }
 
 void Item::OnTriggerEnter(const engine::Contact& contact) {
-    if (!_isDown || GetTypeObjectStatus() != TypeObjectStatus::Drag) return;
     engine::Object other = contact.otherObject;
+    if (auto character = other.GetComponent<Character>(); character && TryCatchBy(character)) return;
+    if (!_isDown || GetTypeObjectStatus() != TypeObjectStatus::Drag) return;
     if (auto character = other.GetComponent<Character>()) {
         if (!_character && !character->IsFall()) {
             _character = character;
@@ -600,6 +601,19 @@ void Item::OnTriggerEnter(const engine::Contact& contact) {
     // Only the item's own collider counts: its connector rides on its body too.
     if (contact.collider != _collider) return;
     if (auto connector = other.GetComponent<ItemConnector>(); connector && connector != _itemConnector) _itemConnectorParent = connector;
+}
+
+// A hat thrown at a bare head, or a ball thrown at a free hand, is caught in flight; what a
+// character or a prop threw out is not.
+bool Item::TryCatchBy(engine::Ref<Character> character) {
+    if (_character || character->IsFall() || GetTypeObjectStatus() != TypeObjectStatus::Dinamic || !_autoGiveCharacter) return false;
+    bool catches = (_typeTag == world::TypeTag::Hat && !character->CheckItemHat()) ||
+                   (_typeTag == world::TypeTag::Ball && !character->CheckItemArm(engine::Ref<Item>(this)));
+    if (!catches) return false;
+    _character = character;
+    character->SetInArea(engine::Ref<Item>(this));
+    HandleCharacterInteraction();
+    return true;
 }
 
 void Item::OnTriggerExit(const engine::Contact& contact) {

@@ -199,6 +199,7 @@ private:
     bool IsCharacterValid() const;
     void HandleItemThrow(engine::Vector2 inertia);
     void HandleCharacterInteraction();
+    bool TryCatchBy(engine::Ref<Character> character);
     void PlaceItemInCell();
     void HandleItemFall(engine::Vector2 inertia);
     // hovered: the connector under the item when it was let go.

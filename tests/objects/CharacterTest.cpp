@@ -105,6 +105,12 @@ protected:
             room["components"][0]["fields"]["_characters"].push_back(195);
         }
         scene["objects"].push_back({{"name", "Prop"}, {"children", cells}});
+        if (band_) {
+            // The floor band of the rooms, from -5.4 to -2.4, so what falls flies onto it.
+            scene["objects"].push_back({{"name", "Floor"}, {"tag", "Floor"}, {"position", {0, -3.9, 0}},
+                                        {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"size", {60, 3}}, {"isTrigger", true}}}},
+                                                        {{"type", "Sandbox.Gameplay.FloorCollider"}}}}});
+        }
         ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "CharacterRoom"));
         H().Step(2);
         ASSERT_TRUE(world::Level::Instance() && world::Level::Instance()->IsBuilt());
@@ -146,6 +152,7 @@ protected:
 
     Ref<objects::Character> character_;
     bool twin_ = false;
+    bool band_ = false;
 };
 
 nlohmann::json Likes(TypeCharacter who, objects::TypePreferredItem what) {
@@ -613,6 +620,41 @@ TEST_F(CharacterTest, PerCharacterOffsetsPlaceAHeldItemAndAHat) {
     Placed turned = place(TypeCharacter::Duko, Thing(1, "cap", Hat, false, {}, hats));
     EXPECT_NEAR(turned.position.y - cap.position.y, 0.4f, 1e-3f);
     EXPECT_NEAR(std::remainder(turned.angle - cap.angle, 360.0f), 15.0f, 1e-2f);
+}
+
+// A ball or a hat let go above a character is caught on its way down; other things, and what
+// was thrown out rather than let go, fall past.
+TEST_F(CharacterTest, AFlyingBallOrHatIsCaughtOnTheWayDown) {
+    constexpr int Ball = 23;
+    struct Row {
+        const char* name;
+        nlohmann::json item;
+        bool thrownOut;
+        const char* where;
+    };
+    const std::vector<Row> rows = {
+        {"a ball lands in a hand", Thing(1, "ball", Ball, true), false, "hand"},
+        {"a hat lands on the head", Thing(1, "cap", Hat, false, {}, {{{"type", "Sandbox.Gameplay.Items.ItemHat"}}}), false, "hat"},
+        {"a toy falls past", Thing(1, "toy", Toy, true), false, "thrown"},
+        {"a ball thrown out falls past", Thing(1, "ball", Ball, true), true, "thrown"},
+    };
+    band_ = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Forget();
+        Enter(TypeCharacter::Duko, {row.item});
+        auto item = ItemNamed(row.item["name"]);
+        if (row.thrownOut) {
+            item->transform().SetPosition({0, 3, 0});
+            item->ThrowAway(0, objects::TypeForceDirection::Random, false);
+        } else {
+            Carry(item, {0, 3});
+            Release(item, {0, 0});
+        }
+        H().StepSeconds(3.0f);
+        EXPECT_EQ(Where(item), row.where);
+        EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+    }
 }
 
 }  // namespace
