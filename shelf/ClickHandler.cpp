@@ -1,0 +1,15 @@
+#include "shelf/ClickHandler.h"
+
+#include "engine/scene/Reflection.h"
+
+namespace shelf {
+
+ENGINE_REGISTER(ClickHandler, "Gameplay.UI.BottomShelf.ClickHandler") { t.Field("_raycastItem", &ClickHandler::_raycastItem); }
+
+void ClickHandler::ToggleRayCastValue(bool value) {
+    if (_raycastItem) _raycastItem->SetRaycastTarget(value);
+}
+
+void ClickHandler::OnPointerClick(const engine::PointerEvent&) { _clicked.Invoke(); }
+
+}  // namespace shelf
