@@ -80,7 +80,7 @@ void BottomShelf::InitButtons() {
 const ShelfContent* BottomShelf::FirstTab(ShelfItemType type) const {
     for (const auto& tab : _shelfContents)
         if (tab.ItemType() == type) return &tab;
-    engine::Log::Message("BottomShelf: no tab for type " + std::to_string(static_cast<int>(type)));
+    engine::Log::Warning("BottomShelf: no tab for type " + std::to_string(static_cast<int>(type)));
     return nullptr;
 }
 
@@ -174,7 +174,7 @@ void BottomShelf::AddItem(engine::Ref<world::BaseInteractable> item) {
     }
     if (found) return;
     // Without a tab the object still leaves play, so it is never half in the room.
-    engine::Log::Message("BottomShelf: no tab for " + item->object().Name());
+    engine::Log::Warning("BottomShelf: no tab for " + item->object().Name());
     item->object().SetActive(false);
     item->SetIsInShelf(true);
 }
