@@ -8,7 +8,8 @@
 namespace shelf {
 
 // The tap target of a slot rectangle.
-class ClickHandler : public engine::Component, public engine::IPointerClickHandler {
+// It takes the press itself, so the click stays its own, and passes the press on to the row.
+class ClickHandler : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerClickHandler {
     ENGINE_REFLECT(ClickHandler);
 
 public:
@@ -16,6 +17,7 @@ public:
 
     engine::Event<>& Clicked() { return _clicked; }
     void ToggleRayCastValue(bool value);
+    void OnPointerDown(const engine::PointerEvent& e) override;
     void OnPointerClick(const engine::PointerEvent& e) override;
 
 private:

@@ -1,0 +1,103 @@
+#include <string>
+
+#include "ShelfFixture.h"
+#include "engine/core/Input.h"
+#include "engine/io/Preferences.h"
+
+using namespace engine;
+
+namespace {
+
+TEST_F(ShelfTest, AFirstVisitOpensTheTrayOncePerRoom) {
+    Enter("Kitchen");
+    EXPECT_TRUE(Shelf()->IsOpened());
+    EXPECT_EQ(Preferences::GetInt("4000_shelfFirstOpen", 0), 1);
+    EXPECT_TRUE(Row(shelf::ShelfItemType::Character)->IsAutoScrolling() || Row(shelf::ShelfItemType::Character)->IsAutoScrollDisabled())
+        << "the first tab glides at the first opening";
+
+    Enter("Kitchen");
+    EXPECT_FALSE(Shelf()->IsOpened()) << "the second visit keeps it closed";
+
+    Enter("Lobby");
+    EXPECT_TRUE(Shelf()->IsOpened()) << "another room has a first visit of its own";
+    EXPECT_EQ(Preferences::GetInt("1000_shelfFirstOpen", 0), 1);
+}
+
+TEST_F(ShelfTest, TheRoomsShelfItemsStartInTheirTab) {
+    EnterSeen();
+    auto items = ShelfItems();
+    ASSERT_EQ(items.size(), 3u);
+    for (const auto& item : items) {
+        EXPECT_TRUE(item->IsInShelf()) << item->object().Name();
+        EXPECT_TRUE(Row()->Interactor()->SlotOf(item)) << item->object().Name();
+        EXPECT_LE(item->transform().Position().y, shelf::GameplayExtensions::BottomYPosition) << "below the shelf line";
+    }
+    EXPECT_EQ(RowOrder().size(), 3u);
+}
+
+TEST_F(ShelfTest, TheTrayHidesFiveSecondsAfterTheLastTouchAndARoomScrollKeepsItOpen) {
+    Enter();
+    ASSERT_TRUE(Shelf()->IsOpened());
+    H().StepSeconds(4.6f);
+    EXPECT_TRUE(Shelf()->IsOpened());
+    H().StepSeconds(0.5f);
+    EXPECT_FALSE(Shelf()->IsOpened()) << "closed 5 s after the opening slide";
+
+    Shelf()->Open();
+    H().StepSeconds(3.0f);
+    // A long sideways drag of the room restarts the countdown on every step.
+    Vector2 from = WorldToScreen(0, 1);
+    H().TouchDown(0, from);
+    H().Step();
+    for (int i = 0; i < 4; ++i)
+        Slide(0, {from.x - 100.0f * static_cast<float>(i), from.y}, {from.x - 100.0f * static_cast<float>(i + 1), from.y}, 45);
+    EXPECT_TRUE(Shelf()->IsOpened()) << "3 s + a 3 s scroll";
+    EXPECT_GT(Shelf()->TimeLeft(), 4.5f);
+    H().TouchUp(0, {from.x - 400, from.y});
+    H().StepSeconds(4.5f);
+    EXPECT_TRUE(Shelf()->IsOpened());
+    H().StepSeconds(0.6f);
+    EXPECT_FALSE(Shelf()->IsOpened());
+}
+
+TEST_F(ShelfTest, OpeningNudgesTheCameraAndClosingBringsItBack) {
+    EnterSeen();
+    auto camera = Camera::Main();
+    float height = RectTransform::Of(Shelf()->_content->object())->Height();
+    Shelf()->Open();
+    H().StepSeconds(0.5f);
+    EXPECT_NEAR(camera->transform().LocalPosition().y, -height * Shelf()->_cameraMoveDelta, 1e-3f);
+    EXPECT_NEAR(Shelf()->_content->AnchoredPosition().y, 0, 1e-3f);
+    engine::Forget(Shelf()->HideShelf());
+    H().StepSeconds(0.5f);
+    EXPECT_NEAR(camera->transform().LocalPosition().y, 0, 1e-3f);
+    EXPECT_NEAR(Shelf()->_content->AnchoredPosition().y, -height, 1e-3f);
+}
+
+TEST_F(ShelfTest, TheKeyAReturnsOneObjectAPress) {
+    EnterSeen();
+    OpenItemsTab();
+    for (const auto& item : ShelfItems()) Shelf()->GetFromShelf(item), item->SetIsInShelf(false), item->object().SetActive(true);
+    H().Step();
+    auto inTray = [] {
+        int n = 0;
+        for (const auto& item : ShelfItems()) n += item->IsInShelf() && item->object().ActiveInHierarchy() ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(inTray(), 0);
+    for (int press = 1; press <= 3; ++press) {
+        Input::KeyPress(Key::A);
+        H().StepSeconds(1.2f);
+        EXPECT_EQ(inTray(), press) << "press " << press;
+    }
+}
+
+TEST_F(ShelfTest, ATabLookupWithoutATabLogsAndDoesNothing) {
+    EnterSeen();
+    Shelf()->_shelfContents.erase(Shelf()->_shelfContents.begin() + 1);
+    Shelf()->OpenContentByType(shelf::ShelfItemType::Clothes);
+    EXPECT_EQ(Shelf()->CurrentType(), shelf::ShelfItemType::Character);
+    EXPECT_TRUE(H().Logged("BottomShelf: no tab for type 1"));
+}
+
+}  // namespace
