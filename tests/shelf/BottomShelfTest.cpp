@@ -3,6 +3,9 @@
 #include "ShelfFixture.h"
 #include "engine/core/Input.h"
 #include "engine/io/Preferences.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
 
 using namespace engine;
 
@@ -98,6 +101,78 @@ TEST_F(ShelfTest, ATabLookupWithoutATabLogsAndDoesNothing) {
     Shelf()->OpenContentByType(shelf::ShelfItemType::Clothes);
     EXPECT_EQ(Shelf()->CurrentType(), shelf::ShelfItemType::Character);
     EXPECT_TRUE(H().Logged("BottomShelf: no tab for type 1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShelfTest, TheOpenAndCloseButtonsOpenAndCloseTheTray) {
+    EnterSeen();
+    ASSERT_FALSE(Shelf()->IsOpened());
+    H().Tap(ScreenOf(RectTransform::Of(H().Find("OpenButton"))));
+    H().StepSeconds(0.5f);
+    EXPECT_TRUE(Shelf()->IsOpened());
+    H().Tap(ScreenOf(RectTransform::Of(H().Find("CloseButton"))));
+    H().StepSeconds(0.5f);
+    EXPECT_FALSE(Shelf()->IsOpened());
+}
+
+TEST_F(ShelfTest, ATabGlidesOncePerRoomAndRun) {
+    EnterSeen();
+    Shelf()->Open();
+    H().Step();
+    Shelf()->SelectContent(Tab(shelf::ShelfItemType::Item));
+    EXPECT_TRUE(Row()->IsAutoScrolling()) << "first selection in this room";
+    EXPECT_FALSE(Row()->IsAutoScrollDisabled());
+    H().StepSeconds(0.2f);
+    EXPECT_TRUE(Row()->IsAutoScrollDisabled()) << "the per-frame layout takes over after 0.13 s";
+    H().StepSeconds(1.5f);
+    EXPECT_FALSE(Row()->IsAutoScrolling()) << "the glide ended";
+
+    EnterSeen();
+    Shelf()->Open();
+    H().Step();
+    Shelf()->SelectContent(Tab(shelf::ShelfItemType::Item));
+    EXPECT_FALSE(Row()->IsAutoScrolling()) << "re-entering the room: no glide";
+    EXPECT_TRUE(Row()->IsAutoScrollDisabled());
+}
+
+TEST_F(ShelfTest, ARowWiderThanTheViewWrapsAroundAndANarrowOneIsBounded) {
+    EnterSeen();
+    OpenItemsTab();
+    H().StepSeconds(0.5f);
+    EXPECT_FALSE(Row()->Interactor()->IsWrapAround());
+    EXPECT_EQ(Row()->_scroll->Movement(), MovementType::Elastic);
+    for (int i = 0; i < 12; ++i) {
+        Object o = Object::Create("extra" + std::to_string(i), world::Level::Instance()->ItemParent());
+        o.AddComponent<SpriteRenderer>()->SetSprite(Sprites::Load("sprites/test/box#150x150"));
+        o.AddComponent<BoxCollider>()->SetTrigger(true);
+        auto item = o.AddComponent<objects::Item>();
+        item->IsShelfItem = true;
+        H().Step();
+        Row()->AddItemToShelf(item);
+    }
+    H().StepSeconds(0.5f);
+    EXPECT_TRUE(Row()->Interactor()->IsWrapAround());
+    EXPECT_EQ(Row()->_scroll->Movement(), MovementType::Unrestricted);
+
+    // An object held over the band in the right eighth of the screen scrolls the row.
+    auto item = ShelfItems()[0];
+    Vector2 at = ScreenOf(item->object());
+    H().TouchDown(0, at);
+    H().Step();
+    Vector2 up = WorldToScreen(item->transform().Position().x, 0);
+    Slide(0, at, up, 30);
+    ASSERT_FALSE(item->IsInShelf());
+    Vector2 edge{2340 - 60, at.y};
+    Slide(0, up, edge, 30);
+    float before = Row()->_scroll->HorizontalNormalizedPosition();
+    H().StepSeconds(0.5f);
+    EXPECT_GT(Row()->_scroll->HorizontalNormalizedPosition(), before + 0.05f);
+    H().TouchUp(0, edge);
+    H().StepSeconds(1.0f);
+    EXPECT_TRUE(item->IsInShelf()) << "dropped on the band: back in the tray";
 }
 
 }  // namespace
