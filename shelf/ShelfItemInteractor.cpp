@@ -47,6 +47,8 @@ ShelfItemInteractor::~ShelfItemInteractor() {
 
 void ShelfItemInteractor::Register(engine::Ref<world::BaseInteractable> item) {
     if (!item) return;
+    // Objects that are gone took their drag events with them.
+    std::erase_if(_allItems, [](const Registration& r) { return !r.item || !r.drag; });
     for (const auto& r : _allItems)
         if (r.item == item) return;
     Registration r{item, item->Drag(), {}};
