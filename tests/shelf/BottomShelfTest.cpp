@@ -2,6 +2,7 @@
 
 #include "ShelfFixture.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
@@ -173,6 +174,78 @@ TEST_F(ShelfTest, ARowWiderThanTheViewWrapsAroundAndANarrowOneIsBounded) {
     H().TouchUp(0, edge);
     H().StepSeconds(1.0f);
     EXPECT_TRUE(item->IsInShelf()) << "dropped on the band: back in the tray";
+}
+
+}  // namespace
+
+namespace {
+
+class ShelfReturnTest : public ShelfTest {
+protected:
+    // All shelf items out in the room, lying on the floor.
+    void TakeAllOut() {
+        EnterSeen();
+        OpenItemsTab();
+        for (const auto& item : ShelfItems()) {
+            H().Tap(ScreenOf(item->object()));
+            H().StepSeconds(1.5f);
+        }
+        OpenItemsTab();
+        for (const auto& item : ShelfItems()) ASSERT_FALSE(item->IsInShelf());
+    }
+};
+
+TEST_F(ShelfReturnTest, AFullReturnPausesLessAndLessBetweenObjects) {
+    TakeAllOut();
+    engine::Forget(Shelf()->ResetItems(false));
+    // A flight back starts by taking the object off the finger's reach.
+    std::vector<float> starts;
+    std::vector<bool> seen(ShelfItems().size(), false);
+    float t = 0;
+    for (int frame = 0; frame < 60 && starts.size() < seen.size(); ++frame) {
+        auto items = ShelfItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (!seen[i] && items[i]->IsBlocked()) {
+                seen[i] = true;
+                starts.push_back(t);
+            }
+        H().Step();
+        t += Time::DeltaTime();
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    // Four tabs, a span of 0.4 s: 0.16 s, then 0.08 s.
+    EXPECT_NEAR(starts[1] - starts[0], 0.16f, 0.034f);
+    EXPECT_NEAR(starts[2] - starts[1], 0.08f, 0.034f);
+    EXPECT_TRUE(Shelf()->MoveInProgress());
+    H().StepSeconds(0.3f);
+    EXPECT_FALSE(Shelf()->MoveInProgress());
+}
+
+TEST_F(ShelfReturnTest, ASecondReturnWhileOneRunsOnlyRestartsTheTimer) {
+    TakeAllOut();
+    engine::Forget(Shelf()->ResetItems(false));
+    H().StepSeconds(0.05f);
+    ASSERT_TRUE(Shelf()->MoveInProgress());
+    H().StepSeconds(0.5f);
+    float before = Shelf()->TimeLeft();
+    engine::Forget(Shelf()->ResetItems(true));
+    EXPECT_GT(Shelf()->TimeLeft(), before);
+    H().StepSeconds(1.5f);
+    int inTray = 0;
+    for (const auto& item : ShelfItems()) inTray += item->IsInShelf() ? 1 : 0;
+    EXPECT_EQ(inTray, 3);
+}
+
+TEST_F(ShelfTest, SelectingTheSelectedTabOnlyRestartsTheTimer) {
+    EnterSeen();
+    OpenItemsTab();
+    H().StepSeconds(2.0f);
+    float before = Shelf()->TimeLeft();
+    Shelf()->SelectContent(Tab(shelf::ShelfItemType::Item));
+    EXPECT_GT(Shelf()->TimeLeft(), before);
+    EXPECT_EQ(Shelf()->CurrentType(), shelf::ShelfItemType::Item);
+    EXPECT_TRUE(Row()->object().ActiveSelf());
+    EXPECT_FALSE(Row(shelf::ShelfItemType::Character)->object().ActiveSelf());
 }
 
 }  // namespace
