@@ -99,7 +99,7 @@ engine::Ref<ObjectInShelf> ShelfItemInteractor::FindOrCreateSlot(engine::Ref<wor
     copy.transform().SetParent(_scrollContent->transform(), false);
     copy.SetActive(true);
     slot->Rect = engine::RectTransform::Of(copy);
-    SlotEntry entry{item, slot, 0};
+    SlotEntry entry{item, slot, copy, 0};
     entry.destroyToken = slot->OnDestroyItem().Add([this](engine::Ref<ObjectInShelf> gone) { RemoveSlot(gone); }, _controller.Get());
     auto parent = copy.GetComponent<ShelfParent>();
     if (!parent) parent = copy.AddComponent<ShelfParent>();
@@ -115,8 +115,7 @@ void ShelfItemInteractor::RemoveSlot(engine::Ref<ObjectInShelf> slot) {
     // Called while the slot component is being destroyed: compare by identity only.
     auto entry = std::find_if(ItemsInShelf.begin(), ItemsInShelf.end(), [&](const SlotEntry& e) { return e.slot.Id() == slot.Id(); });
     if (entry == ItemsInShelf.end()) return;
-    engine::Ref<engine::RectTransform> rect;
-    if (auto component = slot.Get()) rect = component->Rect;
+    engine::Object rect = entry->rect;
     for (auto it = _parents.begin(); it != _parents.end(); ++it) {
         if (*it && (*it)->ShelfItem.Id() == slot.Id()) {
             if (_draggingItem == *it) _draggingItem = {};
@@ -125,7 +124,7 @@ void ShelfItemInteractor::RemoveSlot(engine::Ref<ObjectInShelf> slot) {
         }
     }
     ItemsInShelf.erase(entry);
-    if (rect) engine::Object::Destroy(rect->object());
+    if (rect) engine::Object::Destroy(rect);
 }
 
 void ShelfItemInteractor::ResetShelfTimer() const {

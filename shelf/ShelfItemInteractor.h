@@ -57,6 +57,7 @@ private:
     struct SlotEntry {
         engine::Ref<world::BaseInteractable> item;
         engine::Ref<ObjectInShelf> slot;
+        engine::Object rect;
         engine::EventToken destroyToken = 0;
     };
 

@@ -147,8 +147,10 @@ TEST_F(ShelfRowTest, TheCleanButtonReturnsOneObjectOnATapAndAllOnAHold) {
 TEST_F(ShelfRowTest, AnObjectDestroyedInItsSlotTakesTheSlotWithIt) {
     auto names = RowOrder();
     auto item = ItemNamed(names[0]);
+    Object slotRect = item->transform().Parent().object();
     Object::Destroy(item->object());
     H().Step(2);
+    EXPECT_FALSE(slotRect) << "the slot rectangle went with it";
     EXPECT_EQ(RowOrder(), (std::vector<std::string>{names[1], names[2]}));
     EXPECT_EQ(Row()->Interactor()->Parents().size(), 2u);
     // The scene's dispose pass and further returns never reach the gone object.
