@@ -101,3 +101,22 @@ TEST_F(ShelfTest, ABinSendsAShelfItemBackIntoItsSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShelfTest, WithoutATrayAnItemWaitsASecondForItsShadowAndCarriesOn) {
+    ASSERT_TRUE(H().LoadSceneFromString(R"({"objects": [{"name": "Main Camera", "tag": "MainCamera",
+        "position": [0, 0, -10], "components": [{"type": "Engine.Camera"}]}]})"));
+    H().Step();
+    Object o = Object::Create("lonely");
+    o.AddComponent<SpriteRenderer>()->SetSprite(Sprites::Load("sprites/test/box#100x100"));
+    auto slot = o.AddComponent<shelf::ItemInShelf>();
+    H().StepSeconds(0.9f);
+    EXPECT_FALSE(H().Logged("has no shadow"));
+    H().StepSeconds(0.3f);
+    EXPECT_TRUE(H().Logged("ItemInShelf: no shelf within 1 s, lonely has no shadow"));
+    EXPECT_FALSE(slot->Shadow());
+    EXPECT_TRUE(o) << "nothing else changes";
+}
+
+}  // namespace
