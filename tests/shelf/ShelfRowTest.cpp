@@ -160,3 +160,22 @@ TEST_F(ShelfRowTest, AnObjectDestroyedInItsSlotTakesTheSlotWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShelfRowTest, WithNothingToReturnTheCleanButtonIsDeadAndIgnoresPresses) {
+    auto button = H().Find("CleanButton").GetComponent<shelf::ButtonClean>();
+    ASSERT_TRUE(button);
+    H().StepSeconds(0.2f);
+    EXPECT_FALSE(button->IsInteractible());
+    Vector2 at = ScreenOf(RectTransform::Of(button->object()));
+    H().TouchDown(1, at);
+    H().StepSeconds(0.3f);
+    EXPECT_FALSE(button->IsHold());
+    H().TouchUp(1, at);
+    H().Step();
+    EXPECT_FALSE(Shelf()->MoveInProgress());
+    EXPECT_EQ(InTrayCount(), 3);
+}
+
+}  // namespace
