@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "objects/Item.h"
+#include "objects/ItemConnector.h"
 #include "shelf/BottomShelf.h"
 #include "world/DragHandler.h"
 #include "world/Level.h"
@@ -31,6 +32,7 @@ bool GameplayExtensions::IsDragOnBottomScreen() {
 
 void GameplayExtensions::UtilizeShelfItem(engine::Ref<objects::Item> item) {
     if (!item) return;
+    if (auto connector = item->GetItemConnector()) connector->SetIsBlock(false);
     item->transform().SetLocalScale({0, 0, 0});
     item->SetIsBlocked(false);
     item->SwitchCollider(true);

@@ -1,6 +1,7 @@
 #include "objects/props/Bin.h"
 
 #include "objects/Item.h"
+#include "shelf/GameplayExtensions.h"
 #include "world/Level.h"
 
 namespace objects::props {
@@ -11,12 +12,7 @@ void Bin::Utilize(engine::Ref<Item> item) {
         item->Respawn(0, kRespawnDelay);
         return;
     }
-    item->transform().SetLocalScale({0, 0, 0});
-    item->SetIsBlocked(false);
-    item->SwitchCollider(true);
-    item->object().SetActive(false);
-    if (auto level = world::Level::Instance()) level->RemoveActiveItem(item);
-    item->ApplyToShelf();
+    shelf::GameplayExtensions::UtilizeShelfItem(item);
 }
 
 bool Bin::IsBinCell(engine::Object cell) {
