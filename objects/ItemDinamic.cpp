@@ -171,8 +171,10 @@ void ItemDinamic::OnCollisionEnter(const engine::Collision& collision) {
     if (_itemSounds) _itemSounds->PlayFall(_toutchGronds);
     ++_toutchGronds;
     engine::Vector2 velocity = _rigidbody->Velocity();
-    if (velocity.y > 0) return;
-    if (_velocityY < -kBounceSpeed) _rigidbody->SetVelocity({velocity.x, -_velocityY * _velocityMultiplier});
+    // Moving up skips only the bounce. Contacts come after the step's solve, so a landing may
+    // report a hair of upward speed, and a throw may start on its floor: the contact can stay
+    // unbroken from then on, and without the watcher the flight would never end.
+    if (velocity.y <= 0 && _velocityY < -kBounceSpeed) _rigidbody->SetVelocity({velocity.x, -_velocityY * _velocityMultiplier});
     bool onOwnFloor = _currentSolidFloor && collision.otherObject == _currentSolidFloor->object();
     if (onOwnFloor && !IsSettling()) {
         if (_item) {

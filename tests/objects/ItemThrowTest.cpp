@@ -157,6 +157,25 @@ TEST_F(ItemThrowTest, TheTopOfABounceIsNoRest) {
     EXPECT_NEAR(item->transform().Position().y, Flight(item)->LandingHeight(), 0.05f);
 }
 
+// A touch of its floor reported while the body already moves up still starts the settling: the
+// contact may never break again, and the flight must end when the item stops.
+TEST_F(ItemThrowTest, AFloorContactWhileMovingUpStillEndsTheFlight) {
+    LoadBandRoom({ItemObject(1, "item", {4, 2})});
+    auto item = ItemNamed("item");
+    Carry(item, {0, 1});
+    Release(item, {0, 0});
+    ASSERT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
+    BodyOf(item)->SetVelocity({0, 1e-4f});
+    Collision touch;
+    touch.otherObject = Flight(item)->CurrentSolidFloor()->object();
+    Flight(item)->OnCollisionEnter(touch);
+    EXPECT_TRUE(Flight(item)->IsSettling());
+    // No bounce on the way up.
+    EXPECT_NEAR(BodyOf(item)->Velocity().y, 1e-4f, 1e-6f);
+    StepUntilAtRest(item, 6);
+    EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+}
+
 // The sixth contact of a flight ends it where the item is, even while it still moves.
 TEST_F(ItemThrowTest, TheSixthContactEndsTheFlightWhereItIs) {
     LoadBandRoom({ItemObject(1, "item", {4, 2})});

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -19,6 +21,7 @@
 #include "frame/scenes/IScenesManager.h"
 #include "frame/services/AllServices.h"
 #include "objects/Item.h"
+#include "objects/ItemDinamic.h"
 #include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
 #include "tools/soak/ItemPlaces.h"
@@ -128,6 +131,8 @@ private:
     int hook_ = 0;
     PlaceMap lastQuiet_;
     std::map<std::string, long> seen_;  // item places met at rest, by kind
+    long flights_ = 0;
+    std::set<std::string> flying_;  // the items flying at the end of the last frame
     PlaceMap leaving_;
     std::map<std::string, engine::Bounds> heldBounds_;  // where each item was when a finger let go
     engine::Ref<world::Level> watched_;                 // the visit whose items report their releases
@@ -163,6 +168,11 @@ void Soak::RecordLeaving() {
     auto level = Room();
     if (!level) return;
     PlaceMap now = Places(*level);
+    // Flights counted as they begin: the run shows that its throws and drops really fly.
+    std::set<std::string> flying;
+    for (const auto& [key, place] : now)
+        if (place.kind == PlaceKind::Flying && flying.insert(key).second && !flying_.count(key)) ++flights_;
+    flying_ = std::move(flying);
     // Each item of a new visit tells where it was when a finger let go of it.
     if (!(level == watched_)) {
         watched_ = level;
@@ -479,8 +489,22 @@ bool Soak::WaitQuiet() {
     if (failed_) return false;
     std::vector<std::string> details;
     if (auto level = Room()) {
-        for (const auto& [key, place] : Places(*level))
-            if (place.Passing()) details.push_back(key + ": " + place.Text());
+        for (const auto& item : level->Items()) {
+            if (!item) continue;
+            auto place = PlaceOf(*item, *level);
+            if (!place.Passing()) continue;
+            // Where it hangs and how it moves, so the replay knows what to look at.
+            engine::Vector3 p = item->transform().Position();
+            std::string line = KeyOf(*item) + ": " + place.Text() + " at " + std::to_string(p.x) + "," + std::to_string(p.y);
+            if (auto body = item->GetComponent<engine::Body>()) {
+                engine::Vector2 v = body->Velocity();
+                line += ", speed " + std::to_string(v.x) + "," + std::to_string(v.y);
+            }
+            if (auto flight = item->GetItemDinamic())
+                line += std::string(flight->IsFlying() ? ", in flight" : ", no flight") + (flight->IsSettling() ? ", settling" : "") +
+                        ", " + std::to_string(flight->ContactCount()) + " contacts, lands at " + std::to_string(flight->LandingHeight());
+            details.push_back(line);
+        }
         for (const auto& item : level->Items())
             if (item && engine::Tweens::IsTweening(item->object())) details.push_back(KeyOf(*item) + ": still moved by a tween");
         for (const auto& cell : level->Cells())
@@ -584,7 +608,7 @@ int Soak::Run() {
                 freshRuns_);
     std::string kinds;
     for (const auto& [kind, count] : seen_) kinds += " " + kind + " " + std::to_string(count);
-    std::printf("item places met at rest:%s\n", kinds.c_str());
+    std::printf("item places met at rest:%s; %ld flights\n", kinds.c_str(), flights_);
     return 0;
 }
 
