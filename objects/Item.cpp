@@ -519,6 +519,12 @@ void Item::ThrowAway(float force, TypeForceDirection direction, bool moveOtherIt
     float side = direction == TypeForceDirection::Left ? -1.0f : direction == TypeForceDirection::Right ? 1.0f : engine::Random::Sign();
     if (_parent) transform().SetParent(_parent, true);
     transform().SetEulerAngles({0, 0, 0});
+    // Thrown out of a cell or off a stack, the item no longer stands there: until it lands its
+    // record puts it where it left, or a re-entry would give the holder two items by record.
+    if (IsSaveInitialized()) {
+        TypeSaveState state = ItemSave::GetItemData(_itemSave->Id()).TypeState;
+        if (state == TypeSaveState::Cell || state == TypeSaveState::Connecting) _itemSave->SaveLocalPosition(transform().LocalPosition());
+    }
     if (!object().ActiveSelf()) object().SetActive(true);
     engine::Routines::Stop(_throwAway);
     _throwAway = engine::Routines::Start(this, ThrowAwayRoutine({side * force, force}, moveOtherItems));

@@ -176,6 +176,30 @@ TEST_F(ItemThrowTest, AFloorContactWhileMovingUpStillEndsTheFlight) {
     EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
 }
 
+// An item pushed out of its cell by another is not put back there by its record when the room
+// is entered again before it has landed: the cell goes to the item that took it.
+TEST_F(ItemThrowTest, AnItemPushedOutOfItsCellDoesNotClaimItOnReEntry) {
+    auto enter = [this](bool keepSaves) {
+        LoadPropRoom({CellObject(10, "cell", {0, 0})}, {ItemObject(1, "taker", {-4, 2}), ItemObject(2, "pushed", {4, 2})}, keepSaves,
+                     {Band()});
+    };
+    enter(false);
+    Carry(ItemNamed("pushed"), {0, 0});
+    Release(ItemNamed("pushed"), {0, 0});
+    H().Step(30);
+    ASSERT_EQ(CellNamed("cell")->GetItem(), ItemNamed("pushed"));
+    Carry(ItemNamed("taker"), {0, 0});
+    Release(ItemNamed("taker"), {0, 0});
+    H().Step(2);
+    ASSERT_EQ(ItemNamed("pushed")->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
+    EXPECT_NE(ItemNamed("pushed")->GetItemSave()->GetItemData().TypeState, objects::TypeSaveState::Cell);
+
+    enter(true);
+    H().Step(3);
+    EXPECT_EQ(CellNamed("cell")->GetItem(), ItemNamed("taker"));
+    EXPECT_FALSE(ItemNamed("pushed")->GetCell());
+}
+
 // The sixth contact of a flight ends it where the item is, even while it still moves.
 TEST_F(ItemThrowTest, TheSixthContactEndsTheFlightWhereItIs) {
     LoadBandRoom({ItemObject(1, "item", {4, 2})});

@@ -163,7 +163,8 @@ void Soak::Frame() {
 }
 
 // While a room is up, what it would hand to its next visit: the place of every resting item,
-// and for an item held or flying its last resting place (its record still says that one).
+// and for an item held or flying its last resting place (its record still says that one), or
+// the floor once its flight has touched down there.
 void Soak::RecordLeaving() {
     auto level = Room();
     if (!level) return;
@@ -189,9 +190,16 @@ void Soak::RecordLeaving() {
             }, this);
         }
     }
-    for (auto& [key, place] : now) {
+    for (const auto& item : level->Items()) {
+        if (!item) continue;
+        auto& place = now[KeyOf(*item)];
         if (!place.Passing()) continue;
-        auto last = lastQuiet_.find(key);
+        // A flight that has touched its floor has written the floor record of its landing.
+        if (item->IsSaveInitialized() && objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor) {
+            place = {PlaceKind::Floor, ""};
+            continue;
+        }
+        auto last = lastQuiet_.find(KeyOf(*item));
         if (last != lastQuiet_.end()) place = last->second;
     }
     leaving_ = std::move(now);
