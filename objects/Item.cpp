@@ -176,6 +176,13 @@ void Item::StopDynamic() {
 }
 
 void Item::MoveAside(engine::Vector3 to, float duration) {
+    // A nudge stops at the room's side wall: pushed into it, the item is out of every finger's reach.
+    if (auto level = world::Level::Instance(); level && level->Length() > 0) {
+        float half = _collider ? _collider->GetBounds().extents.x : 0.0f;
+        float room = level->transform().Position().x;
+        float limit = std::max(0.0f, level->Length() - half);
+        to.x = std::clamp(to.x, room - limit, room + limit);
+    }
     _nudge.Kill();
     engine::Ref<Item> self(this);
     _nudge = engine::Tweens::Move(transform(), to, duration).OnComplete([self] {

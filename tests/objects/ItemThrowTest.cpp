@@ -200,6 +200,20 @@ TEST_F(ItemThrowTest, AnItemPushedOutOfItsCellDoesNotClaimItOnReEntry) {
     EXPECT_FALSE(ItemNamed("pushed")->GetCell());
 }
 
+// A nudge stops at the room's side wall: an item shoved into it would be out of reach.
+TEST_F(ItemThrowTest, ANudgeStopsAtTheRoomsSideWall) {
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        LoadBandRoom({ItemObject(1, "item", {side * 15.2f, -4})});
+        auto item = ItemNamed("item");
+        const float half = item->GetComponent<Collider>()->GetBounds().extents.x;
+        item->MoveAside({side * 16.2f, -4, 0}, 0.3f);
+        H().StepSeconds(1);
+        float x = item->transform().Position().x - Room()->transform().Position().x;
+        EXPECT_NEAR(x, side * (Room()->Length() - half), 0.05f);
+    }
+}
+
 // The sixth contact of a flight ends it where the item is, even while it still moves.
 TEST_F(ItemThrowTest, TheSixthContactEndsTheFlightWhereItIs) {
     LoadBandRoom({ItemObject(1, "item", {4, 2})});

@@ -6,6 +6,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "objects/Character.h"
 #include "objects/Item.h"
@@ -158,6 +159,13 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         if (auto body = item->GetComponent<engine::Body>(); body && body->Type() != engine::BodyType::Static && !InHand(*item))
             faults.push_back(key + ": its body is not static at rest");
 
+        // A loose item reaches in between the room's side walls, where a finger can take it.
+        if (auto collider = item->GetComponent<engine::Collider>(); collider && place.kind == PlaceKind::Floor) {
+            engine::Bounds b = collider->GetBounds();
+            float room = level.transform().Position().x;
+            if (b.Max().x - room < -level.Length() || b.Min().x - room > level.Length())
+                faults.push_back(key + ": pushed into the room's side wall, at x " + std::to_string(b.center.x - room));
+        }
         // A loose item must not hang under a cell that let it go: it would move with the prop.
         if (place.kind == PlaceKind::Floor)
             for (const auto& cell : level.Cells())

@@ -213,6 +213,13 @@ Soak::V2 Soak::ItemPoint() {
             if (!item || !item->object().ActiveInHierarchy()) continue;
             auto collider = item->GetComponent<engine::Collider>();
             V2 p = ScreenOf(collider ? collider->GetBounds().center : item->transform().Position());
+            if (collider && !OnScreen(p)) {
+                // An item at the edge of the view is taken by the part of it that shows.
+                engine::Bounds b = collider->GetBounds();
+                V2 lo = ScreenOf(b.Min()), hi = ScreenOf(b.Max());
+                V2 inside{std::clamp(p.x, 1.0f, kScreenWidth - 2.0f), std::clamp(p.y, 1.0f, kScreenHeight - 2.0f)};
+                if (inside.x >= lo.x && inside.x <= hi.x && inside.y >= lo.y && inside.y <= hi.y) p = inside;
+            }
             if (OnScreen(p)) points.push_back(p);
         }
     }
