@@ -162,6 +162,12 @@ engine::Routine ItemDinamic::UpdateFloorPosition() {
             // A long flight keeps its floor: the pool takes back only floors nobody follows.
             _currentSolidFloor->ResetTimer();
         }
+        // Come to a stop on something else than its floor (another flying item, or the floor
+        // that item holds), the flight would wait for ever: it settles where it is.
+        if (_rigidbody && _toutchGronds > 0 && !IsSettling()) {
+            engine::Vector2 v = _rigidbody->Velocity();
+            if (std::hypot(v.x, v.y) < kSettledSpeed) _waitForStop = engine::Routines::Start(this, WaitForStop());
+        }
         co_await engine::NextFrame();
     }
 }

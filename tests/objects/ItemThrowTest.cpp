@@ -214,6 +214,23 @@ TEST_F(ItemThrowTest, ANudgeStopsAtTheRoomsSideWall) {
     }
 }
 
+// A flight that stops on something else than its floor (here a ledge above the band; in play
+// another flying item) settles there instead of waiting for ever.
+TEST_F(ItemThrowTest, AFlightThatStopsOnSomethingElseSettlesThere) {
+    nlohmann::json ledge = {{"name", "Ledge"},
+                            {"position", {4, -1, 0}},
+                            {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"size", {4, 0.5}}}}}}}};
+    LoadPropRoom(nlohmann::json::array(), {ItemObject(1, "item", {4, 2})}, false, {Band(), ledge});
+    auto item = ItemNamed("item");
+    Carry(item, {4, 1});
+    Release(item, {0, 0});
+    ASSERT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
+    StepUntilAtRest(item, 6);
+    EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+    EXPECT_NEAR(item->transform().Position().y, -0.25f, 0.05f);
+    EXPECT_EQ(Pool()->PooledCount(), 1u);
+}
+
 // The sixth contact of a flight ends it where the item is, even while it still moves.
 TEST_F(ItemThrowTest, TheSixthContactEndsTheFlightWhereItIs) {
     LoadBandRoom({ItemObject(1, "item", {4, 2})});

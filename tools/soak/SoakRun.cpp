@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
@@ -518,7 +519,12 @@ bool Soak::WaitQuiet() {
             if (auto flight = item->GetItemDinamic())
                 line += std::string(flight->IsFlying() ? ", in flight" : ", no flight") + (flight->IsSettling() ? ", settling" : "") +
                         ", " + std::to_string(flight->ContactCount()) + " contacts, lands at " + std::to_string(flight->LandingHeight());
-            details.push_back(line);
+            // What it stands on: a flight resting on something else than its floor never ends.
+            std::string below;
+            for (const auto& hit : engine::Physics::RaycastAll({p.x, p.y}, {0, -1}))
+                if (hit.collider && !hit.collider->IsTrigger() && hit.collider->object() != item->object())
+                    below += (below.empty() ? ", over " : ", ") + hit.object().Name() + " at " + std::to_string(hit.point.y);
+            details.push_back(line + below);
         }
         for (const auto& item : level->Items())
             if (item && engine::Tweens::IsTweening(item->object())) details.push_back(KeyOf(*item) + ": still moved by a tween");
