@@ -185,7 +185,10 @@ void Item::MoveAside(engine::Vector3 to, float duration) {
     }
     _nudge.Kill();
     engine::Ref<Item> self(this);
-    _nudge = engine::Tweens::Move(transform(), to, duration).OnComplete([self] {
+    // In the room's own space: the room may scroll on meanwhile, and the item goes with it.
+    engine::Transform parent = transform().Parent();
+    engine::Vector3 local = parent ? parent.InverseTransformPoint(to) : to;
+    _nudge = engine::Tweens::MoveLocal(transform(), local, duration).OnComplete([self] {
         if (!self) return;
         self->_nudge = {};
         self->ThrowAway(0, TypeForceDirection::Random, false);

@@ -214,6 +214,17 @@ TEST_F(ItemThrowTest, ANudgeStopsAtTheRoomsSideWall) {
     }
 }
 
+// A nudge is a move in the room: the room scrolling on meanwhile takes the item along.
+TEST_F(ItemThrowTest, ANudgeKeepsToTheRoomWhileItScrolls) {
+    LoadBandRoom({ItemObject(1, "item", {0, -4})});
+    auto item = ItemNamed("item");
+    item->MoveAside({1, -4, 0}, 0.3f);
+    H().StepSeconds(0.1f);
+    Room()->transform().SetPosition({-3, 0, 0});
+    H().StepSeconds(1);
+    EXPECT_NEAR(item->transform().Position().x - Room()->transform().Position().x, 1.0f, 0.05f);
+}
+
 // A flight that stops on something else than its floor (here a ledge above the band; in play
 // another flying item) settles there instead of waiting for ever.
 TEST_F(ItemThrowTest, AFlightThatStopsOnSomethingElseSettlesThere) {
