@@ -94,7 +94,6 @@ std::vector<std::string> StackFaults(const objects::Item& item) {
     return faults;
 }
 
-
 }  // namespace
 
 std::string ItemPlace::Text() const { return holder.empty() ? KindName(kind) : std::string(KindName(kind)) + " " + holder; }
