@@ -207,9 +207,19 @@ void Item::StopDynamic() {
 }
 
 void Item::MoveAside(engine::Vector3 to, float duration) {
+    // A nudge stops at the room's side wall: pushed into it, the item is out of every finger's reach.
+    if (auto level = world::Level::Instance(); level && level->Length() > 0) {
+        float half = _collider ? _collider->GetBounds().extents.x : 0.0f;
+        float room = level->transform().Position().x;
+        float limit = std::max(0.0f, level->Length() - half);
+        to.x = std::clamp(to.x, room - limit, room + limit);
+    }
     _nudge.Kill();
     engine::Ref<Item> self(this);
-    _nudge = engine::Tweens::Move(transform(), to, duration).OnComplete([self] {
+    // In the room's own space: the room may scroll on meanwhile, and the item goes with it.
+    engine::Transform parent = transform().Parent();
+    engine::Vector3 local = parent ? parent.InverseTransformPoint(to) : to;
+    _nudge = engine::Tweens::MoveLocal(transform(), local, duration).OnComplete([self] {
         if (!self) return;
         self->_nudge = {};
         self->ThrowAway(0, TypeForceDirection::Random, false);
@@ -550,6 +560,12 @@ void Item::ThrowAway(float force, TypeForceDirection direction, bool moveOtherIt
     float side = direction == TypeForceDirection::Left ? -1.0f : direction == TypeForceDirection::Right ? 1.0f : engine::Random::Sign();
     if (_parent) transform().SetParent(_parent, true);
     transform().SetEulerAngles({0, 0, 0});
+    // Thrown out of a cell or off a stack, the item no longer stands there: until it lands its
+    // record puts it where it left, or a re-entry would give the holder two items by record.
+    if (IsSaveInitialized()) {
+        TypeSaveState state = ItemSave::GetItemData(_itemSave->Id()).TypeState;
+        if (state == TypeSaveState::Cell || state == TypeSaveState::Connecting) _itemSave->SaveLocalPosition(transform().LocalPosition());
+    }
     if (!object().ActiveSelf()) object().SetActive(true);
     engine::Routines::Stop(_throwAway);
     _throwAway = engine::Routines::Start(this, ThrowAwayRoutine({side * force, force}, moveOtherItems));

@@ -162,6 +162,12 @@ engine::Routine ItemDinamic::UpdateFloorPosition() {
             // A long flight keeps its floor: the pool takes back only floors nobody follows.
             _currentSolidFloor->ResetTimer();
         }
+        // Come to a stop on something else than its floor (another flying item, or the floor
+        // that item holds), the flight would wait for ever: it settles where it is.
+        if (_rigidbody && _toutchGronds > 0 && !IsSettling()) {
+            engine::Vector2 v = _rigidbody->Velocity();
+            if (std::hypot(v.x, v.y) < kSettledSpeed) _waitForStop = engine::Routines::Start(this, WaitForStop());
+        }
         co_await engine::NextFrame();
     }
 }
@@ -171,8 +177,10 @@ void ItemDinamic::OnCollisionEnter(const engine::Collision& collision) {
     if (_itemSounds) _itemSounds->PlayFall(_toutchGronds);
     ++_toutchGronds;
     engine::Vector2 velocity = _rigidbody->Velocity();
-    if (velocity.y > 0) return;
-    if (_velocityY < -kBounceSpeed) _rigidbody->SetVelocity({velocity.x, -_velocityY * _velocityMultiplier});
+    // Moving up skips only the bounce. Contacts come after the step's solve, so a landing may
+    // report a hair of upward speed, and a throw may start on its floor: the contact can stay
+    // unbroken from then on, and without the watcher the flight would never end.
+    if (velocity.y <= 0 && _velocityY < -kBounceSpeed) _rigidbody->SetVelocity({velocity.x, -_velocityY * _velocityMultiplier});
     bool onOwnFloor = _currentSolidFloor && collision.otherObject == _currentSolidFloor->object();
     if (onOwnFloor && !IsSettling()) {
         if (_item) {

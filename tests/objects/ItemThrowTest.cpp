@@ -157,6 +157,91 @@ TEST_F(ItemThrowTest, TheTopOfABounceIsNoRest) {
     EXPECT_NEAR(item->transform().Position().y, Flight(item)->LandingHeight(), 0.05f);
 }
 
+// A touch of its floor reported while the body already moves up still starts the settling: the
+// contact may never break again, and the flight must end when the item stops.
+TEST_F(ItemThrowTest, AFloorContactWhileMovingUpStillEndsTheFlight) {
+    LoadBandRoom({ItemObject(1, "item", {4, 2})});
+    auto item = ItemNamed("item");
+    Carry(item, {0, 1});
+    Release(item, {0, 0});
+    ASSERT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
+    BodyOf(item)->SetVelocity({0, 1e-4f});
+    Collision touch;
+    touch.otherObject = Flight(item)->CurrentSolidFloor()->object();
+    Flight(item)->OnCollisionEnter(touch);
+    EXPECT_TRUE(Flight(item)->IsSettling());
+    // No bounce on the way up.
+    EXPECT_NEAR(BodyOf(item)->Velocity().y, 1e-4f, 1e-6f);
+    StepUntilAtRest(item, 6);
+    EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+}
+
+// An item pushed out of its cell by another is not put back there by its record when the room
+// is entered again before it has landed: the cell goes to the item that took it.
+TEST_F(ItemThrowTest, AnItemPushedOutOfItsCellDoesNotClaimItOnReEntry) {
+    auto enter = [this](bool keepSaves) {
+        LoadPropRoom({CellObject(10, "cell", {0, 0})}, {ItemObject(1, "taker", {-4, 2}), ItemObject(2, "pushed", {4, 2})}, keepSaves,
+                     {Band()});
+    };
+    enter(false);
+    Carry(ItemNamed("pushed"), {0, 0});
+    Release(ItemNamed("pushed"), {0, 0});
+    H().Step(30);
+    ASSERT_EQ(CellNamed("cell")->GetItem(), ItemNamed("pushed"));
+    Carry(ItemNamed("taker"), {0, 0});
+    Release(ItemNamed("taker"), {0, 0});
+    H().Step(2);
+    ASSERT_EQ(ItemNamed("pushed")->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
+    EXPECT_NE(ItemNamed("pushed")->GetItemSave()->GetItemData().TypeState, objects::TypeSaveState::Cell);
+
+    enter(true);
+    H().Step(3);
+    EXPECT_EQ(CellNamed("cell")->GetItem(), ItemNamed("taker"));
+    EXPECT_FALSE(ItemNamed("pushed")->GetCell());
+}
+
+// A nudge stops at the room's side wall: an item shoved into it would be out of reach.
+TEST_F(ItemThrowTest, ANudgeStopsAtTheRoomsSideWall) {
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        LoadBandRoom({ItemObject(1, "item", {side * 15.2f, -4})});
+        auto item = ItemNamed("item");
+        const float half = item->GetComponent<Collider>()->GetBounds().extents.x;
+        item->MoveAside({side * 16.2f, -4, 0}, 0.3f);
+        H().StepSeconds(1);
+        float x = item->transform().Position().x - Room()->transform().Position().x;
+        EXPECT_NEAR(x, side * (Room()->Length() - half), 0.05f);
+    }
+}
+
+// A nudge is a move in the room: the room scrolling on meanwhile takes the item along.
+TEST_F(ItemThrowTest, ANudgeKeepsToTheRoomWhileItScrolls) {
+    LoadBandRoom({ItemObject(1, "item", {0, -4})});
+    auto item = ItemNamed("item");
+    item->MoveAside({1, -4, 0}, 0.3f);
+    H().StepSeconds(0.1f);
+    Room()->transform().SetPosition({-3, 0, 0});
+    H().StepSeconds(1);
+    EXPECT_NEAR(item->transform().Position().x - Room()->transform().Position().x, 1.0f, 0.05f);
+}
+
+// A flight that stops on something else than its floor (here a ledge above the band; in play
+// another flying item) settles there instead of waiting for ever.
+TEST_F(ItemThrowTest, AFlightThatStopsOnSomethingElseSettlesThere) {
+    nlohmann::json ledge = {{"name", "Ledge"},
+                            {"position", {4, -1, 0}},
+                            {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"size", {4, 0.5}}}}}}}};
+    LoadPropRoom(nlohmann::json::array(), {ItemObject(1, "item", {4, 2})}, false, {Band(), ledge});
+    auto item = ItemNamed("item");
+    Carry(item, {4, 1});
+    Release(item, {0, 0});
+    ASSERT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Dinamic);
+    StepUntilAtRest(item, 6);
+    EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+    EXPECT_NEAR(item->transform().Position().y, -0.25f, 0.05f);
+    EXPECT_EQ(Pool()->PooledCount(), 1u);
+}
+
 // The sixth contact of a flight ends it where the item is, even while it still moves.
 TEST_F(ItemThrowTest, TheSixthContactEndsTheFlightWhereItIs) {
     LoadBandRoom({ItemObject(1, "item", {4, 2})});

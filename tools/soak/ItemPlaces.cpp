@@ -6,9 +6,11 @@
 
 #include "engine/core/Input.h"
 #include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "objects/Character.h"
 #include "objects/Item.h"
+#include "objects/ItemConnector.h"
 #include "objects/ItemSave.h"
 #include "world/Cell.h"
 #include "world/DragHandler.h"
@@ -37,9 +39,17 @@ const char* KindName(PlaceKind kind) {
 
 std::string NameOf(engine::Object o) { return o ? o.Name() : std::string("(gone)"); }
 
-// The item this one stands on. Stacks are links between the items' connectors; until items
-// carry one, the item's own flag is all there is to read.
-std::string StackHolder(const objects::Item& item) { return item.AtAnotherItem() ? "(item below)" : std::string(); }
+// The item this one stands on: the owner of the connector it is stacked onto.
+engine::Ref<objects::Item> ItemBelow(const objects::Item& item) {
+    auto lower = item.GetItemConnectorParent();
+    return lower ? lower->MainItem() : engine::Ref<objects::Item>{};
+}
+
+std::string StackHolder(const objects::Item& item) {
+    if (!item.GetItemConnectorParent()) return {};
+    auto below = ItemBelow(item);
+    return below ? KeyOf(*below) : std::string("(a connector without an owner)");
+}
 
 bool IsFlying(const objects::Item& item) {
     if (item.GetTypeObjectStatus() == objects::TypeObjectStatus::Dinamic) return true;
@@ -50,6 +60,39 @@ bool IsFlying(const objects::Item& item) {
 bool InHand(const objects::Item& item) { return item.InCharacter() && item.GetCharacter(); }
 
 uint64_t Packed(engine::ComponentId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+std::vector<std::string> StackFaults(const objects::Item& item) {
+    std::vector<std::string> faults;
+    auto lower = item.GetItemConnectorParent();
+    if (item.AtAnotherItem() && !lower) faults.push_back("says it stands on an item but names no connector");
+    if (lower) {
+        if (lower->AttachedItem().Id() != item.Id()) faults.push_back("names a connector below that does not hold it");
+        if (!item.AtAnotherItem()) faults.push_back("stands on a connector but does not say so");
+        if (!(item.transform().Parent() == lower->transform())) faults.push_back("stands on a connector but is not under it");
+        if (auto own = item.GetItemConnector(); own && !(own->DownItem() == lower))
+            faults.push_back("its connector does not name the connector below");
+        if (!lower->MainItem()) faults.push_back("stands on a connector without an owner");
+    }
+    if (auto own = item.GetItemConnector()) {
+        if (own->MainItem().Id() != item.Id()) faults.push_back("its connector names another owner");
+        if (auto above = own->AttachedItem(); above && !(above->GetItemConnectorParent() == own))
+            faults.push_back("its connector holds " + above->object().Name() + ", which does not stand on it");
+        if (auto up = own->UpItem(); up && !(up->DownItem() == own)) faults.push_back("its connector's link up is one-way");
+    }
+    // Down to the bottom of the stack: at most six items, no loop.
+    int height = 1;
+    std::set<uint64_t> chain{Packed(item.Id())};
+    for (auto below = ItemBelow(item); below; below = ItemBelow(*below)) {
+        if (!chain.insert(Packed(below.Id())).second) {
+            faults.push_back("its stack closes on itself");
+            break;
+        }
+        ++height;
+    }
+    if (height > objects::ItemConnector::kMaxStackHeight)
+        faults.push_back("stands in a stack " + std::to_string(height) + " high");
+    return faults;
+}
 
 }  // namespace
 
@@ -115,6 +158,13 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         if (auto body = item->GetComponent<engine::Body>(); body && body->Type() != engine::BodyType::Static && !InHand(*item))
             faults.push_back(key + ": its body is not static at rest");
 
+        // A loose item reaches in between the room's side walls, where a finger can take it.
+        if (auto collider = item->GetComponent<engine::Collider>(); collider && place.kind == PlaceKind::Floor) {
+            engine::Bounds b = collider->GetBounds();
+            float room = level.transform().Position().x;
+            if (b.Max().x - room < -level.Length() || b.Min().x - room > level.Length())
+                faults.push_back(key + ": pushed into the room's side wall, at x " + std::to_string(b.center.x - room));
+        }
         // A loose item must not hang under a cell that let it go: it would move with the prop.
         if (place.kind == PlaceKind::Floor)
             for (const auto& cell : level.Cells())
@@ -130,6 +180,10 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
                 faults.push_back(key + ": held by " + place.holder + " but names " + (cell ? NameOf(cell->object()) : "no cell"));
         }
 
+        // Stack links run both ways too: the connector below holds this item and this item names
+        // that connector; the chain is at most six high and never closes on itself.
+        for (const auto& fault : StackFaults(*item)) faults.push_back(key + ": " + fault);
+
         // The record must put the item back where it is.
         if (!item->IsSaveInitialized()) continue;
         const objects::ItemData record = objects::ItemSave::GetItemData(item->IdForSave);
@@ -144,10 +198,12 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
                 if (record.TypeState != objects::TypeSaveState::InShelf && record.TypeState != objects::TypeSaveState::None)
                     faults.push_back(key + ": in the shelf but its record does not say so");
                 break;
-            case PlaceKind::Stack:
-                if (record.TypeState != objects::TypeSaveState::Connecting)
-                    faults.push_back(key + ": on a stack but its record does not say so");
+            case PlaceKind::Stack: {
+                auto below = ItemBelow(*item);
+                if (record.TypeState != objects::TypeSaveState::Connecting || !below || record.ConnetId != below->IdForSave)
+                    faults.push_back(key + ": on " + place.holder + " but its record does not say so");
                 break;
+            }
             case PlaceKind::Floor: {
                 if (record.TypeState == objects::TypeSaveState::None) break;  // never moved: the scene has its place
                 engine::Vector3 p = item->transform().LocalPosition();

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -12,13 +13,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "frame/scenes/IScenesManager.h"
 #include "frame/services/AllServices.h"
 #include "objects/Item.h"
+#include "objects/ItemDinamic.h"
 #include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
 #include "tools/soak/ItemPlaces.h"
@@ -128,6 +132,8 @@ private:
     int hook_ = 0;
     PlaceMap lastQuiet_;
     std::map<std::string, long> seen_;  // item places met at rest, by kind
+    long flights_ = 0;
+    std::set<std::string> flying_;  // the items flying at the end of the last frame
     PlaceMap leaving_;
     std::map<std::string, engine::Bounds> heldBounds_;  // where each item was when a finger let go
     engine::Ref<world::Level> watched_;                 // the visit whose items report their releases
@@ -158,11 +164,17 @@ void Soak::Frame() {
 }
 
 // While a room is up, what it would hand to its next visit: the place of every resting item,
-// and for an item held or flying its last resting place (its record still says that one).
+// and for an item held or flying its last resting place (its record still says that one), or
+// the floor once its flight has touched down there.
 void Soak::RecordLeaving() {
     auto level = Room();
     if (!level) return;
     PlaceMap now = Places(*level);
+    // Flights counted as they begin: the run shows that its throws and drops really fly.
+    std::set<std::string> flying;
+    for (const auto& [key, place] : now)
+        if (place.kind == PlaceKind::Flying && flying.insert(key).second && !flying_.count(key)) ++flights_;
+    flying_ = std::move(flying);
     // Each item of a new visit tells where it was when a finger let go of it.
     if (!(level == watched_)) {
         watched_ = level;
@@ -179,9 +191,16 @@ void Soak::RecordLeaving() {
             }, this);
         }
     }
-    for (auto& [key, place] : now) {
+    for (const auto& item : level->Items()) {
+        if (!item) continue;
+        auto& place = now[KeyOf(*item)];
         if (!place.Passing()) continue;
-        auto last = lastQuiet_.find(key);
+        // A flight that has touched its floor has written the floor record of its landing.
+        if (item->IsSaveInitialized() && objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor) {
+            place = {PlaceKind::Floor, ""};
+            continue;
+        }
+        auto last = lastQuiet_.find(KeyOf(*item));
         if (last != lastQuiet_.end()) place = last->second;
     }
     leaving_ = std::move(now);
@@ -195,6 +214,13 @@ Soak::V2 Soak::ItemPoint() {
             if (!item || !item->object().ActiveInHierarchy()) continue;
             auto collider = item->GetComponent<engine::Collider>();
             V2 p = ScreenOf(collider ? collider->GetBounds().center : item->transform().Position());
+            if (collider && !OnScreen(p)) {
+                // An item at the edge of the view is taken by the part of it that shows.
+                engine::Bounds b = collider->GetBounds();
+                V2 lo = ScreenOf(b.Min()), hi = ScreenOf(b.Max());
+                V2 inside{std::clamp(p.x, 1.0f, kScreenWidth - 2.0f), std::clamp(p.y, 1.0f, kScreenHeight - 2.0f)};
+                if (inside.x >= lo.x && inside.x <= hi.x && inside.y >= lo.y && inside.y <= hi.y) p = inside;
+            }
             if (OnScreen(p)) points.push_back(p);
         }
     }
@@ -479,8 +505,27 @@ bool Soak::WaitQuiet() {
     if (failed_) return false;
     std::vector<std::string> details;
     if (auto level = Room()) {
-        for (const auto& [key, place] : Places(*level))
-            if (place.Passing()) details.push_back(key + ": " + place.Text());
+        for (const auto& item : level->Items()) {
+            if (!item) continue;
+            auto place = PlaceOf(*item, *level);
+            if (!place.Passing()) continue;
+            // Where it hangs and how it moves, so the replay knows what to look at.
+            engine::Vector3 p = item->transform().Position();
+            std::string line = KeyOf(*item) + ": " + place.Text() + " at " + std::to_string(p.x) + "," + std::to_string(p.y);
+            if (auto body = item->GetComponent<engine::Body>()) {
+                engine::Vector2 v = body->Velocity();
+                line += ", speed " + std::to_string(v.x) + "," + std::to_string(v.y);
+            }
+            if (auto flight = item->GetItemDinamic())
+                line += std::string(flight->IsFlying() ? ", in flight" : ", no flight") + (flight->IsSettling() ? ", settling" : "") +
+                        ", " + std::to_string(flight->ContactCount()) + " contacts, lands at " + std::to_string(flight->LandingHeight());
+            // What it stands on: a flight resting on something else than its floor never ends.
+            std::string below;
+            for (const auto& hit : engine::Physics::RaycastAll({p.x, p.y}, {0, -1}))
+                if (hit.collider && !hit.collider->IsTrigger() && hit.collider->object() != item->object())
+                    below += (below.empty() ? ", over " : ", ") + hit.object().Name() + " at " + std::to_string(hit.point.y);
+            details.push_back(line + below);
+        }
         for (const auto& item : level->Items())
             if (item && engine::Tweens::IsTweening(item->object())) details.push_back(KeyOf(*item) + ": still moved by a tween");
         for (const auto& cell : level->Cells())
@@ -584,7 +629,7 @@ int Soak::Run() {
                 freshRuns_);
     std::string kinds;
     for (const auto& [kind, count] : seen_) kinds += " " + kind + " " + std::to_string(count);
-    std::printf("item places met at rest:%s\n", kinds.c_str());
+    std::printf("item places met at rest:%s; %ld flights\n", kinds.c_str(), flights_);
     return 0;
 }
 

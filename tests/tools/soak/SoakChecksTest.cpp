@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/ItemConnector.h"
 #include "tests/world/PropFixture.h"
 #include "tools/soak/ItemPlaces.h"
 
@@ -67,6 +68,71 @@ TEST_F(SoakChecksTest, EveryPlantedFaultIsFound) {
         std::string faults = Joined(soak::CheckQuietRoom(*Room()));
         EXPECT_NE(faults.find(row.found), std::string::npos) << faults;
     }
+}
+
+// Two items with a stacking point on top, the upper one let go onto the lower one's top.
+class SoakStackChecksTest : public SoakChecksTest {
+protected:
+    static nlohmann::json StackItem(int id, const std::string& name, Vector2 at) {
+        auto item = ItemObject(id, name, at, {{"_itemConnector", id + 200}});
+        item["children"] = {{{"id", id + 300},
+                             {"name", name + " top"},
+                             {"position", {0, 0.5, 0}},
+                             {"components",
+                              {{{"type", "Engine.BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {0.6, 0.3}}}}},
+                               {{"type", "Sandbox.Gameplay.Items.ItemConnector"}, {"id", id + 200}}}}}};
+        return item;
+    }
+    void LoadStack() {
+        LoadPropRoom(nlohmann::json::array(), {StackItem(1, "lower", {-4, -3}), StackItem(2, "upper", {4, -3})});
+        Vector3 top = ItemNamed("lower")->GetItemConnector()->transform().Position();
+        Carry(ItemNamed("upper"), {top.x, top.y});
+        Release(ItemNamed("upper"), {0, 0});
+        H().Step(30);
+    }
+};
+
+TEST_F(SoakStackChecksTest, AStackIsAPlaceAndItsBrokenLinksAreFound) {
+    LoadStack();
+    auto& level = *Room();
+    ASSERT_TRUE(soak::IsQuiet(level));
+    EXPECT_EQ(soak::CheckQuietRoom(level), std::vector<std::string>{});
+    const std::string lower = soak::KeyOf(*ItemNamed("lower"));
+    EXPECT_EQ(soak::PlaceOf(*ItemNamed("upper"), level).Text(), "stack " + lower);
+
+    struct Row {
+        const char* name;
+        std::function<void()> plant;
+        const char* found;
+    };
+    const std::vector<Row> rows = {
+        {"the connector below forgets its item", [] { ItemNamed("lower")->GetItemConnector()->SetItemOnStart({}); },
+         "names a connector below that does not hold it"},
+        {"an item says it stands on another but names no connector",
+         [] { ItemNamed("lower")->SetAtAnotherItem(true); }, "lower: says it stands on an item but names no connector"},
+        {"the stacked item's record puts it on the floor",
+         [] { ItemNamed("upper")->GetItemSave()->SaveLocalPosition({1, 1, 0}); }, "but its record does not say so"},
+        {"the record names another item below",
+         [] { ItemNamed("upper")->GetItemSave()->SaveConnect(ItemNamed("upper")->IdForSave); }, "but its record does not say so"},
+        {"the two stand on each other",
+         [] {
+             ItemNamed("lower")->SetItemConnectorParent(ItemNamed("upper")->GetItemConnector());
+             ItemNamed("upper")->GetItemConnector()->SetItemOnStart(ItemNamed("lower"));
+         },
+         "its stack closes on itself"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadStack();
+        row.plant();
+        std::string faults = Joined(soak::CheckQuietRoom(*Room()));
+        EXPECT_NE(faults.find(row.found), std::string::npos) << faults;
+    }
+
+    // A flying item keeps the room from rest.
+    LoadStack();
+    ItemNamed("lower")->GetItemStatus()->Switch(objects::TypeObjectStatus::Dinamic);
+    EXPECT_FALSE(soak::IsQuiet(*Room()));
 }
 
 TEST_F(SoakChecksTest, DifferencesNameEveryItemThatMoved) {
