@@ -8,6 +8,7 @@
 namespace kitchen {
 
 ENGINE_REGISTER(Towel, "Sandbox.Gameplay.Kichen.Towel") {
+    t.Base<objects::SpecialItem>();
     t.Field("_alternative1", &Towel::_alternative1);
     t.Field("_alternative2", &Towel::_alternative2);
     t.Field("_alternativePosition", &Towel::_alternativePosition);
