@@ -16,12 +16,20 @@ ENGINE_REGISTER(SpawnCell, "Sandbox.Gameplay.Kichen.SpawnCell") {
     t.Field("isSpawnStart", &SpawnCell::isSpawnStart);
 }
 
-void SpawnCell::Start() {
+void SpawnCell::Start() { EnsureStarted(); }
+
+void SpawnCell::EnsureStarted() {
+    if (_started) return;
+    _started = true;
     _itemDestroyed = true;
     if (isSpawnStart) SpawnItem();
 }
 
 bool SpawnCell::SpawnItem() {
+    // The furniture may refill before this cell has started, and then hides it, so it would never start.
+    bool fresh = !_started;
+    EnsureStarted();
+    if (fresh && !_itemDestroyed) return true;  // its own start spawned
     if (_spwanTemplates.empty() || !_itemDestroyed) return false;
     auto cell = GetComponent<world::Cell>();
     if (!cell || cell->GetItem()) return false;

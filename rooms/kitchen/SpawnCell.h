@@ -25,10 +25,12 @@ public:
     void OnDestroy() override;
 
 private:
+    void EnsureStarted();
     void Follow(engine::Ref<objects::Item> item);
     void Unfollow();
 
     engine::EventToken _upToken{}, _respawnToken{};
+    bool _started = false;
 };
 
 }  // namespace kitchen
