@@ -5,6 +5,9 @@
 #include "rooms/kitchen/Cabinet.h"
 #include "rooms/kitchen/Extractor.h"
 #include "rooms/kitchen/Fridge.h"
+#include "rooms/kitchen/Hanger.h"
+#include "rooms/kitchen/Towel.h"
+#include "engine/scene/Templates.h"
 #include "rooms/kitchen/SpawnCell.h"
 #include "rooms/kitchen/WardrobeSound.h"
 #include "rooms/kitchen/lamp.h"
@@ -151,6 +154,42 @@ TEST_F(FurnitureTest, TheCabinetFillsOneEmptySpawnCellAtSetUpAndAtEveryShutting)
     H().StepSeconds(0.2f);
     EXPECT_EQ(Filled(cells), 2);
     EXPECT_TRUE(cabinet->GetCell() == cells[0]);
+}
+
+}  // namespace
+
+namespace {
+
+class TowelTest : public KitchenPropTest {};
+
+TEST_F(TowelTest, ATowelOnTheHangerTakesTheHangingLookAtTheCellsLayerAndGivesItUpWhenPickedUp) {
+    LoadKitchenRoom(nlohmann::json::array());
+    Object hangerObject = Object::Create("Hanger");
+    Object hook = Object::Create("hook", hangerObject.transform());
+    hook.transform().SetPosition({0, 0, 0});
+    hook.AddComponent<BoxCollider>()->SetSize({1, 1});
+    auto cell = hook.AddComponent<world::Cell>();
+    cell->SetLayer(640);
+    auto hanger = hangerObject.AddComponent<Wired<kitchen::Hanger>>();
+    hanger->SetCells({cell});
+    Object towelObject = Templates::Instantiate("Kitchen/Towel", Vector3{5, -2, 0});
+    ASSERT_TRUE(towelObject);
+    H().Step(2);
+    auto towel = towelObject.GetComponent<objects::Item>();
+    towel->Initialize(true);
+    auto look = towelObject.GetComponent<kitchen::Towel>();
+    Drop(towel, "hook");
+    H().StepSeconds(0.5f);
+    ASSERT_TRUE(cell->GetItem() == towel);
+    EXPECT_FALSE(look->_spriteRenderer->Enabled());
+    EXPECT_TRUE(look->_alternative1->object().ActiveSelf());
+    EXPECT_EQ(look->_alternative1->SortingOrder(), 640);
+    EXPECT_FALSE(look->_alternative2->object().ActiveSelf());
+
+    Carry(towel, {5, -2});
+    EXPECT_TRUE(look->_spriteRenderer->Enabled());
+    EXPECT_FALSE(look->_alternative1->object().ActiveSelf());
+    Release(towel, {0, 0});
 }
 
 }  // namespace
