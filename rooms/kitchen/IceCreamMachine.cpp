@@ -227,7 +227,11 @@ engine::Routine IceCreamMachine::StarShow(float step) {
     SetStars(3);
     co_await engine::Delay(step);
     SetStars(0);
-    co_await engine::WaitFor(engine::Routines::Start(this, Sweep(step)));
+    {
+        // Named first: a wait built inside the co_await expression is destroyed twice by g++ 12.
+        auto sweep = engine::WaitFor(engine::Routines::Start(this, Sweep(step)));
+        co_await sweep;
+    }
     SetStars(0);
     co_await engine::Delay(step);
     SetStars(3);
@@ -237,7 +241,11 @@ engine::Routine IceCreamMachine::StarShow(float step) {
     SetStars(3);
     co_await engine::Delay(step);
     SetStars(0);
-    co_await engine::WaitFor(engine::Routines::Start(this, Sweep(step)));
+    {
+        // Named first: a wait built inside the co_await expression is destroyed twice by g++ 12.
+        auto sweep = engine::WaitFor(engine::Routines::Start(this, Sweep(step)));
+        co_await sweep;
+    }
     SetStars(0);
     _progress = 0;
     _isStarShow = false;
