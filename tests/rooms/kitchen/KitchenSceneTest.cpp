@@ -1,6 +1,8 @@
 #include "KitchenFixture.h"
 #include "objects/Item.h"
 #include "rooms/kitchen/CellSorter.h"
+#include "rooms/kitchen/KitchenBowl.h"
+#include "rooms/kitchen/RecipeBoard.h"
 #include "rooms/kitchen/Sorter.h"
 
 using namespace engine;
@@ -52,6 +54,26 @@ TEST_F(KitchenSceneTest, TheSorterAsAuthoredIsSolvedByTapsAndDrags) {
         H().StepSeconds(1);
     }
     EXPECT_EQ(PuzzleEvents(), std::vector<std::string>{"game_sort_shape2"});
+    EXPECT_EQ(H().WarningCount(), 0);
+}
+
+TEST_F(KitchenSceneTest, TheSoupGameAsAuthoredCompletesFromTheBowlsOffers) {
+    EnterKitchen();
+    auto bowl = Object::FindFirst<kitchen::KitchenBowl>();
+    auto board = Object::FindFirst<kitchen::RecipeBoard>();
+    ASSERT_TRUE(bowl && board);
+    H().StepSeconds(3);
+    Vector3 pot = Object::Find("pot cell").transform().Position();
+    // Whatever the bowl offers goes into the pot until the recipe is done.
+    for (int i = 0; i < 12 && !board->IsComplited(); ++i) {
+        ASSERT_TRUE(bowl->_currentItem) << "offer " << i;
+        Vector3 at = bowl->_currentItem->transform().Position();
+        Drag({at.x, at.y}, {pot.x, pot.y});
+        H().StepSeconds(3.5f);
+    }
+    EXPECT_TRUE(board->IsComplited());
+    H().StepSeconds(2);
+    EXPECT_EQ(PuzzleEvents(), std::vector<std::string>{"game_cooking1"});
     EXPECT_EQ(H().WarningCount(), 0);
 }
 
