@@ -1,0 +1,80 @@
+#include "KitchenFixture.h"
+#include "objects/Item.h"
+#include "rooms/kitchen/CellSorter.h"
+#include "rooms/kitchen/KitchenBowl.h"
+#include "rooms/kitchen/RecipeBoard.h"
+#include "rooms/kitchen/Sorter.h"
+
+using namespace engine;
+
+namespace {
+
+class KitchenSceneTest : public KitchenPropTest {
+protected:
+    void EnterKitchen() {
+        ASSERT_TRUE(H().LoadScene("Kitchen"));
+        H().Step(2);
+        services::TrackingController::IsInitialize = true;
+        Analytics::Reset();
+        H().StepSeconds(1);
+    }
+    // A finger carries what lies at one point to another, in small steps.
+    void Drag(Vector2 from, Vector2 to) {
+        H().TouchDown(0, ScreenOf(from));
+        H().Step();
+        for (int i = 1; i <= 6; ++i) {
+            Vector2 at{from.x + (to.x - from.x) * static_cast<float>(i) / 6, from.y + (to.y - from.y) * static_cast<float>(i) / 6};
+            H().TouchMove(0, ScreenOf(at));
+            H().Step();
+        }
+        H().Step(3);
+        H().TouchUp(0, ScreenOf(to));
+        H().Step();
+    }
+};
+
+TEST_F(KitchenSceneTest, TheSorterAsAuthoredIsSolvedByTapsAndDrags) {
+    EnterKitchen();
+    auto sorter = Object::FindFirst<kitchen::Sorter>();
+    ASSERT_TRUE(sorter);
+    Vector3 box = sorter->transform().Position();
+    for (int i = 0; i < 5; ++i) {
+        H().Tap(ScreenOf(Vector2{box.x + 1.35f, box.y + 1.15f}));
+        H().StepSeconds(1.1f);
+    }
+    for (auto& cell : sorter->cellSorters) ASSERT_TRUE(cell->IsOpen());
+    Vector3 hole = sorter->GetCell(0)->transform().Position();
+    std::vector<Vector2> shapes;
+    for (auto& cell : sorter->cellSorters) {
+        Vector3 at = cell->spawnTransform.Position();
+        shapes.push_back({at.x, at.y});
+    }
+    for (auto at : shapes) {
+        Drag(at, {hole.x, hole.y});
+        H().StepSeconds(1);
+    }
+    EXPECT_EQ(PuzzleEvents(), std::vector<std::string>{"game_sort_shape2"});
+    EXPECT_EQ(H().WarningCount(), 0);
+}
+
+TEST_F(KitchenSceneTest, TheSoupGameAsAuthoredCompletesFromTheBowlsOffers) {
+    EnterKitchen();
+    auto bowl = Object::FindFirst<kitchen::KitchenBowl>();
+    auto board = Object::FindFirst<kitchen::RecipeBoard>();
+    ASSERT_TRUE(bowl && board);
+    H().StepSeconds(3);
+    Vector3 pot = Object::Find("pot cell").transform().Position();
+    // Whatever the bowl offers goes into the pot until the recipe is done.
+    for (int i = 0; i < 12 && !board->IsComplited(); ++i) {
+        ASSERT_TRUE(bowl->_currentItem) << "offer " << i;
+        Vector3 at = bowl->_currentItem->transform().Position();
+        Drag({at.x, at.y}, {pot.x, pot.y});
+        H().StepSeconds(3.5f);
+    }
+    EXPECT_TRUE(board->IsComplited());
+    H().StepSeconds(2);
+    EXPECT_EQ(PuzzleEvents(), std::vector<std::string>{"game_cooking1"});
+    EXPECT_EQ(H().WarningCount(), 0);
+}
+
+}  // namespace
