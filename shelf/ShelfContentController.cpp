@@ -45,6 +45,7 @@ void ShelfContentController::OnDestroy() {
     _autoScrollTween.Kill();
     _moveSequence.Kill();
     if (_hasTokenSource) _tokenSource.Cancel();
+    if (_itemInteractor) _itemInteractor->Detach();
     _itemInteractor.reset();
 }
 
@@ -192,6 +193,7 @@ void ShelfContentController::Update() {
 }
 
 engine::Task<> ShelfContentController::DisposeAsync() {
+    if (_itemInteractor) _itemInteractor->Detach();
     _itemInteractor.reset();
     if (_hasTokenSource) {
         _tokenSource.Cancel();

@@ -39,10 +39,15 @@ ShelfItemInteractor::ShelfItemInteractor(engine::Ref<engine::ScrollView> scroll,
     if (_itemParent) _verticalPlacePos = _itemParent->AnchoredPosition().y;
 }
 
-ShelfItemInteractor::~ShelfItemInteractor() {
+// Nothing here touches other objects: at process exit the world goes away before its
+// components, and their handles can no longer be asked. Detach does the unhooking.
+ShelfItemInteractor::~ShelfItemInteractor() = default;
+
+void ShelfItemInteractor::Detach() {
     UnregisterAll();
     for (auto& entry : ItemsInShelf)
         if (entry.slot && entry.destroyToken) entry.slot->OnDestroyItem().Remove(entry.destroyToken);
+    for (auto& entry : ItemsInShelf) entry.destroyToken = 0;
 }
 
 void ShelfItemInteractor::Register(engine::Ref<world::BaseInteractable> item) {

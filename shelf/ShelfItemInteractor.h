@@ -33,6 +33,8 @@ public:
                         engine::Ref<engine::RectTransform> itemParent, float lerpTime, float bottomPadding,
                         engine::Ref<ShelfContentController> controller);
     ~ShelfItemInteractor();
+    // Lets go of every object's events; called before the interactor goes with its list.
+    void Detach();
     ShelfItemInteractor(const ShelfItemInteractor&) = delete;
     ShelfItemInteractor& operator=(const ShelfItemInteractor&) = delete;
 
