@@ -8,7 +8,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/bundle/Catalogue.h"
 #include "engine/physics/Collider.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Templates.h"
+#include "engine/tween/Tweens.h"
 #include "tests/world/RoomFixture.h"
 #include "world/BatFlight.h"
 #include "world/Ghost.h"
@@ -175,6 +177,16 @@ TEST_F(SeasonalPropsTest, ThePinataBreaksOnTheThirdTapDropsLootAndComesBack) {
         // Loads of the loot after the first blow would fail now.
         for (int i = 1; i <= 4; ++i) Catalogue::InjectFailure("Test/Candy" + std::to_string(i));
     }
+
+    // Leaving the room with loot about: pinata and loot go together, quietly.
+    for (int tap = 0; tap < 3; ++tap) pinata->OnClick();
+    H().StepSeconds(0.2f);
+    ASSERT_FALSE(loot().empty());
+    LogCapture log;
+    ASSERT_TRUE(H().LoadSceneFromString(R"({"objects": [{"name": "Elsewhere"}]})", "Elsewhere"));
+    H().Step(2);
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 0);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 // Each path once a pass, in shuffled order, a 2 s pause before each flight, and the wing sound
