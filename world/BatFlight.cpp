@@ -57,7 +57,8 @@ engine::Task<> BatFlight::Fly() {
         _tokenSource = engine::CancellationTokenSource();
         engine::CancellationToken token = _tokenSource.Token();
         try {
-            co_await engine::Delay(_delayBeforeStart, token);
+            auto pause = engine::Delay(_delayBeforeStart, token);
+            co_await std::move(pause);
         } catch (const engine::OperationCanceled&) {
             co_return;
         }

@@ -75,7 +75,8 @@ engine::Task<> Ghost::Cycle() {
                                  .SetEase(engine::Ease::Linear)
                                  .OnUpdate([this] { CheckAppear(); });
         try {
-            co_await engine::AwaitTween(move, token);
+            auto crossing = engine::AwaitTween(move, token);
+            co_await std::move(crossing);
         } catch (const engine::OperationCanceled&) {
             // A tap stopped the crossing; the flight upward starts the next cycle.
             co_return;
