@@ -15,6 +15,7 @@
 #include "frame/services/ThemeService.h"
 #include "frame/storage/AppPlayerPrefs.h"
 #include "tests/world/PropFixture.h"
+#include "world/ShelfContentItems.h"
 #include "world/ThemedDecorationPersistent.h"
 
 using namespace engine;
@@ -49,11 +50,15 @@ protected:
     static void AddTemplates() {
         Templates::Add("Test/Pumpkin", kPumpkin);
         Templates::Add("Test/Garland", kGarland);
+        Templates::Add("Test/Lantern", R"({"root": {"name": "Lantern", "components": [
+            {"type": "Engine.BoxCollider", "fields": {"isTrigger": true}},
+            {"type": "Sandbox.Gameplay.Items.Item", "fields": {"_size": [1, 1]}},
+            {"type": "Sandbox.Gameplay.Themes.ThemedMark"}]}})");
         Templates::Add("Test/Wreath", R"({"root": {"name": "Wreath", "components": [{"type": "Engine.SpriteRenderer"}]}})");
     }
 
-    // A room with two cells and a ball, a themed item placeholder under the room, and themed
-    // props beside the cells.
+    // A room with two cells and a ball, a themed shelf item, a themed item placeholder under the
+    // room, and themed props beside the cells.
     void Enter(const std::string& pumpkinKey = "Test/Pumpkin", nlohmann::json extra = nlohmann::json::array()) {
         AddTemplates();
         auto scene = RoomScene(32);
@@ -68,6 +73,9 @@ protected:
         for (auto& e : extra) props["children"].push_back(e);
         scene["objects"].push_back(props);
         ASSERT_TRUE(H().LoadSceneFromString(scene.dump(), "ThemedRoom"));
+        auto shelf = std::make_shared<world::ShelfContentItems>();
+        shelf->_items = {TemplateRef("Test/Lantern")};
+        world::Level::Instance()->_itemsConfig = shelf;
         ready_ = lifeTime_->InitializeActiveScene();
         H().Step();
         prop_ = Object::Find("Prop").AddComponent<TestProp>();
@@ -92,7 +100,7 @@ protected:
                 layout += "[none]";
                 continue;
             }
-            std::string where;
+            std::string where = item->object().ActiveSelf() ? "" : "shelf";
             for (const char* cell : {"left", "right"})
                 if (CellNamed(cell)->GetItem() == item) where = cell;
             if (where.empty()) {
@@ -141,11 +149,11 @@ TEST_F(ThemedContentTest, ThemedAndDefaultLayoutsStayApartThroughEverySwitch) {
         row.on(true);
         ASSERT_TRUE(frame::ThematicMode::IsThematicModeEnabled());
         Enter();
-        EXPECT_EQ(Layout(), "[ball 6,2][Pumpkin(Clone) 9,2]");
+        EXPECT_EQ(Layout(), "[ball 6,2][Lantern(Clone) shelf][Pumpkin(Clone) 9,2]");
         Put("ball", "right");
         Put("Pumpkin(Clone)", "left");
         const std::string themedLayout = Layout();
-        EXPECT_EQ(themedLayout, "[ball right][Pumpkin(Clone) left]");
+        EXPECT_EQ(themedLayout, "[ball right][Lantern(Clone) shelf][Pumpkin(Clone) left]");
 
         row.off(false);
         ASSERT_FALSE(frame::ThematicMode::IsThematicModeEnabled());
@@ -170,7 +178,7 @@ TEST_F(ThemedContentTest, AFailingCatalogueLoadIsSkippedAndTheSceneBecomesReady)
     LogCapture log;
     Enter("Test/Broken", {{{"name", "Lights"}, {"components", {{{"type", "Sandbox.Gameplay.Themes.ThemedDecoration"},
                                                                  {"fields", {{"_assetReference", "Test/Broken"}}}}}}}});
-    EXPECT_EQ(Layout(), "[ball 6,2]");
+    EXPECT_EQ(Layout(), "[ball 6,2][Lantern(Clone) shelf]");
     EXPECT_TRUE(log.ContainsPart("'Test/Broken' did not load"));
     for (int i = 0; i < 10 && !ready_.IsDone(); ++i) H().Step();
     EXPECT_TRUE(ready_.IsSucceeded());
