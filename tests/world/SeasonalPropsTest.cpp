@@ -111,7 +111,7 @@ nlohmann::json PinataObject() {
                {"components",
                 {{{"type", "Engine.BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {2, 2}}}}},
                  {{"type", "Engine.SpriteRenderer"}},
-                 {{"type", "Engine.Skeleton"}, {"id", 301}, {"fields", {{"skeletonData", "skeletons/character.json"}}}},
+                 {{"type", "Engine.Skeleton"}, {"id", 301}, {"fields", {{"skeletonData", "skeletons/pinata.json"}}}},
                  {{"type", "Engine.AudioSource"}, {"id", 302}},
                  {{"type", "Sandbox.Gameplay.Themes.Pinata"},
                   {"fields",
@@ -157,9 +157,12 @@ TEST_F(SeasonalPropsTest, ThePinataBreaksOnTheThirdTapDropsLootAndComesBack) {
         EXPECT_EQ(Played("gate-right") + Played("gate-wrong"), 2);
         H().StepSeconds(0.05f);
         EXPECT_TRUE(loot().empty());
-        EXPECT_FALSE(pinataObject.ActiveSelf());
         H().StepSeconds(0.1f);
         auto dropped = loot();
+        // Hidden once tap-3 (0.6 s) has played.
+        EXPECT_TRUE(pinataObject.ActiveSelf());
+        H().StepSeconds(0.5f);
+        EXPECT_FALSE(pinataObject.ActiveSelf());
         EXPECT_GE(dropped.size(), 3u);
         EXPECT_LE(dropped.size(), 4u);
         EXPECT_EQ(pinata->LootCount(), static_cast<int>(dropped.size()));
@@ -186,6 +189,8 @@ TEST_F(SeasonalPropsTest, ThePinataBreaksOnTheThirdTapDropsLootAndComesBack) {
     ASSERT_TRUE(H().LoadSceneFromString(R"({"objects": [{"name": "Elsewhere"}]})", "Elsewhere"));
     H().Step(2);
     EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 0);
+    for (const auto& line : log.Lines())
+        if (line.level >= LogLevel::Warning) ADD_FAILURE() << line.text;
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
