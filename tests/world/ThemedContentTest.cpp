@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/bundle/Catalogue.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Templates.h"
 #include "frame/popups/ThematicPopUp.h"
 #include "frame/scenes/SceneLifeTimeController.h"
@@ -187,7 +189,8 @@ TEST_F(ThemedContentTest, AFailingCatalogueLoadIsSkippedAndTheSceneBecomesReady)
     EXPECT_FALSE(log.ContainsPart("not ready after"));
 }
 
-// Each prop follows the mode its object was created in; loaded decorations sit under their
+// Each prop follows the mode its object was created in (objects kept or removed, places, sounds,
+// pictures); loaded decorations sit under their
 // component with every sound, inactive ones too, routed to its group, and are released when the
 // scene is disposed.
 TEST_F(ThemedContentTest, PropsFollowTheModeTheyWereCreatedIn) {
@@ -198,6 +201,12 @@ TEST_F(ThemedContentTest, PropsFollowTheModeTheyWereCreatedIn) {
          {"components", {{{"type", "Sandbox.Gameplay.Themes.PositionChangerByTheme"}, {"fields", {{"_alternativeTransform", 60}}}}}}},
         {{"name", "Lights"}, {"components", {{{"type", "Sandbox.Gameplay.Themes.ThemedDecoration"},
                                                {"fields", {{"_assetReference", "Test/Garland"}, {"_audioMixer", "audio/mixers/main#Sound"}}}}}}},
+        {{"name", "Radio"}, {"components", {{{"type", "Engine.AudioSource"}, {"fields", {{"clip", "audio/sounds/interface/gate-number"}}}},
+                                              {{"type", "Sandbox.Gameplay.Themes.ThemedSoundSwitcher"},
+                                               {"fields", {{"_themedSound", "audio/sounds/interface/gate-right"}, {"_playOnAwake", true}}}}}}},
+        {{"name", "Poster"}, {"components", {{{"type", "Engine.SpriteRenderer"}, {"fields", {{"sprite", "sprites/test/poster#100x100"}}}},
+                                               {{"type", "Sandbox.Gameplay.Themes.ThemedSprite"},
+                                                {"fields", {{"_themedSprite", "sprites/test/poster_themed#100x100"}}}}}}},
         {{"name", "Door"}, {"components", {{{"type", "Sandbox.Gameplay.Themes.ThemedDecorationPersistent"}, {"id", 61},
                                              {"fields", {{"_defaultAssetReference", "Test/Wreath"}, {"_themedAssetReference", "Test/Garland"}}}}}}},
     });
@@ -214,6 +223,12 @@ TEST_F(ThemedContentTest, PropsFollowTheModeTheyWereCreatedIn) {
         EXPECT_EQ(static_cast<bool>(Object::Find("OnlyDefault")), row.onlyDefault);
         EXPECT_FLOAT_EQ(Object::Find("Mover").transform().LocalPosition().x, row.themed ? 4 : 1);
         EXPECT_FLOAT_EQ(Object::Find("Mover").transform().LocalScale().x, row.themed ? 2 : 1);
+        auto radio = Object::Find("Radio").GetComponent<AudioSource>();
+        EXPECT_EQ(radio->Clip()->Name(), row.themed ? "gate-right" : "gate-number");
+        EXPECT_EQ(radio->IsPlaying(), row.themed);
+        auto poster = Object::Find("Poster").GetComponent<SpriteRenderer>();
+        ASSERT_TRUE(poster->GetSprite());
+        EXPECT_EQ(poster->GetSprite()->Name().find("themed") != std::string::npos, row.themed) << poster->GetSprite()->Name();
         auto door = Object::Find("Door").GetComponent<world::ThemedDecorationPersistent>();
         EXPECT_TRUE(door->IsLoaded());
         EXPECT_EQ(door->Decoration().Name(), row.door);
