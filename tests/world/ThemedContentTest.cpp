@@ -190,9 +190,8 @@ TEST_F(ThemedContentTest, AFailingCatalogueLoadIsSkippedAndTheSceneBecomesReady)
 }
 
 // Each prop follows the mode its object was created in (objects kept or removed, places, sounds,
-// pictures); loaded decorations sit under their
-// component with every sound, inactive ones too, routed to its group, and are released when the
-// scene is disposed.
+// pictures); loaded decorations sit under their component with every sound, inactive ones too,
+// routed to its group, and are released when the scene is disposed.
 TEST_F(ThemedContentTest, PropsFollowTheModeTheyWereCreatedIn) {
     auto props = nlohmann::json::array({
         {{"name", "OnlyThemed"}, {"components", {{{"type", "Sandbox.Gameplay.Themes.ObjectSwitcherByTheme"}}}}},
