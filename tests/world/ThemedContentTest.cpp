@@ -191,7 +191,7 @@ TEST_F(ThemedContentTest, AFailingCatalogueLoadIsSkippedAndTheSceneBecomesReady)
 
 // Each prop follows the mode its object was created in (objects kept or removed, places, sounds,
 // pictures); loaded decorations sit under their component with every sound, inactive ones too,
-// routed to its group, and are released when the scene is disposed.
+// routed to its group, and go through the scene's dispose pass.
 TEST_F(ThemedContentTest, PropsFollowTheModeTheyWereCreatedIn) {
     auto props = nlohmann::json::array({
         {{"name", "OnlyThemed"}, {"components", {{{"type", "Sandbox.Gameplay.Themes.ObjectSwitcherByTheme"}}}}},
