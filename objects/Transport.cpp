@@ -40,10 +40,12 @@ void Transport::SetupCharacter() {
     if (auto layer = ObjectLayer()) _character->ChangeLayerDrag(layer->SortingOrder());
     auto position = _character->transform().LocalPosition();
     _character->transform().SetLocalPosition({position.x, position.y, 0});
+    if (_disabledTile) _character->ActivateTail(false);
 }
 
 void Transport::ClearCell(engine::Ref<world::Cell> cell) {
     if (!_character) return;
+    if (_disabledTile) _character->ActivateTail(true);
     _character = {};
     if (cell) cell->SwitchCollider(true);
 }

@@ -59,7 +59,9 @@ protected:
                                     {"components",
                                      {{{"type", "Engine.BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1, 2}}, {"offset", {0, 0.5}}}}},
                                       {{"type", "Engine.Skeleton"}, {"fields", {{"skeletonData", "skeletons/character.json"}}}},
-                                      {{"type", "Sandbox.Gameplay.Characters.Character"}, {"id", 110}}}}};
+                                      {{"type", "Sandbox.Gameplay.Characters.CharacterTail"}, {"id", 112}, {"fields", {{"_tailTransform", 13}}}},
+                                      {{"type", "Sandbox.Gameplay.Characters.Character"}, {"id", 110}, {"fields", {{"_tail", 112}}}}}},
+                                    {"children", {{{"name", "Tail"}, {"id", 13}}}}};
         room["children"].push_back({{"id", 5},
                                     {"name", "Characters"},
                                     {"components", {{{"type", "Sandbox.Gameplay.Characters.CharactersStack"}, {"id", 105}}}},
@@ -105,10 +107,12 @@ protected:
     Finger finger_;
 };
 
-// A seated rider is drawn at the vehicle's depth, goes along with it while the wheels turn by
-// the distance covered, and is released with its seat open and its record out of the vehicle.
+// A seated rider is drawn at the vehicle's depth with its tail hidden, goes along with it while
+// the wheels turn by the distance covered, and is released with its tail back, its seat open and
+// its record out of the vehicle.
 TEST_F(TransportTest, ARiderIsSeatedCarriedWithTurningWheelsAndReleased) {
-    LoadVehicleRoom();
+    LoadVehicleRoom({{"_disabledTile", true}});
+    Transform tail = Object::Find("Tail").transform();
     auto a = A();
     auto vehicle = Vehicle();
     auto seat = Seat();
@@ -119,6 +123,7 @@ TEST_F(TransportTest, ARiderIsSeatedCarriedWithTurningWheelsAndReleased) {
     EXPECT_EQ(seat->GetLayer(), 700);
     EXPECT_FLOAT_EQ(a->transform().LocalPosition().z, 0);
     EXPECT_FALSE(seat->GetComponent<Collider>()->Enabled());
+    EXPECT_FLOAT_EQ(tail.LocalScale().x, 0);
 
     float riderFromVehicle = a->transform().Position().x - Object::Find("Vehicle").transform().Position().x;
     const float pi = std::numbers::pi_v<float>;
@@ -140,6 +145,8 @@ TEST_F(TransportTest, ARiderIsSeatedCarriedWithTurningWheelsAndReleased) {
     EXPECT_TRUE(seat->GetComponent<Collider>()->Enabled());
     EXPECT_EQ(a->transform().Parent(), Object::Find("Characters").transform());
     EXPECT_NE(objects::CharacterSave::GetCharacterData(a->IdForSave).TypeState, objects::TypeSaveStateCharacter::Cell);
+    H().StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(tail.LocalScale().x, 1);
     // The vehicle takes a rider again.
     H().Step(2);
     Ride();
