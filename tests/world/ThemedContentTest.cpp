@@ -44,7 +44,8 @@ protected:
         auto& services = frame::AllServices::Container();
         services.RegisterSingle<frame::ISaveService>(saves_);
         services.RegisterSingle<frame::IThemeService>(std::make_shared<frame::ThemeService>(saves_));
-        lifeTime_ = std::make_shared<frame::SceneLifeTimeController>();
+        // One controller for the whole test: a readiness wait of an earlier room still runs on it.
+        if (!lifeTime_) lifeTime_ = std::make_shared<frame::SceneLifeTimeController>();
         services.RegisterSingle<frame::ISceneLifeTimeController>(lifeTime_);
         frame::ThematicMode::DeleteChoice();
     }
