@@ -226,8 +226,8 @@ std::vector<engine::Ref<objects::Item>> Level::InstantiateThemedItems() {
     std::vector<engine::Ref<objects::Item>> result;
     for (auto& themed : object().GetComponentsInChildren<ThemedItem>(false)) {
         if (!themed) continue;
-        auto loaded = themed->LoadItem();
-        result.insert(result.end(), loaded.begin(), loaded.end());
+        // A failed load is logged by the placeholder and leaves no slot in the list.
+        if (auto item = themed->LoadItem()) result.push_back(item);
     }
     return result;
 }
