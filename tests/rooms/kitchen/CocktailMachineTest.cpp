@@ -8,6 +8,7 @@
 #include "rooms/kitchen/CoctailCell.h"
 #include "rooms/kitchen/Dishes.h"
 #include "rooms/kitchen/ItemCocktailMachine.h"
+#include "rooms/kitchen/LikeTables.h"
 #include "tests/rooms/kitchen/KitchenFixture.h"
 #include "world/MiniGame.h"
 
@@ -208,6 +209,52 @@ TEST_F(CocktailMachineTest, ACupInTheBinMakesTheMachineRefillTheCabinetsWithTheM
     CellNamed("cabinet0")->ClearCell(first);
     machine_->SpawnItemCabinet();
     EXPECT_FALSE(CellNamed("cabinet0")->GetItem());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CocktailMachineTest, TheRestoreMakesTheCupAgainAndTheListedCupOfItsKindGoes) {
+    LoadMachine(ThreeCups());
+    auto listed = ItemNamed("cupC");
+    auto item = machine_->ForcedGenerate(objects::ItemGenerateParams{3, 3, 1, 0, "food_cocktail_vanilla3"});
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetId(), "food_cocktail_vanilla3");
+    EXPECT_EQ(Content(item), TypeCocktail::Vanilla);
+    H().Step();
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(machine_->ItemsInScene().size(), 3u);
+    // A kind the machine has no template for is logged and makes nothing.
+    LogCapture log;
+    EXPECT_FALSE(machine_->ForcedGenerate(objects::ItemGenerateParams{9, 1, 1, 0, "food_cocktail_choco9"}));
+    EXPECT_TRUE(log.ContainsPart("no cup template"));
+}
+
+TEST(CocktailLikeTable, EachFlavourAndKindHasItsRowAndOtherValuesChangeNothing) {
+    Harness harness;
+    Object o = Object::Create("cup");
+    auto likes = o.AddComponent<objects::ItemStatusForCharacters>();
+    using P = objects::TypePreferredItem;
+    using C = objects::TypeCharacter;
+    struct Case {
+        int id;
+        TypeCocktail flavour;
+        C who;
+        P expected;
+    } cases[] = {{1, TypeCocktail::Choco, C::Duko, P::Dislike},     {3, TypeCocktail::Vanilla, C::Wenda, P::Dislike},
+                 {4, TypeCocktail::Vanilla, C::Gilla, P::Like},     {5, TypeCocktail::Strawberry, C::Yarlo, P::None},
+                 {2, TypeCocktail::Strawberry, C::Pirra, P::Dislike}, {5, TypeCocktail::Vanilla, C::Mirsel, P::Dislike}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(kitchen::LikeTables::ApplyCocktail(likes, c.id, c.flavour));
+        EXPECT_EQ(likes->_statuses.size(), 11u);
+        EXPECT_EQ(likes->GetPreferredItem(c.who), c.expected) << c.id << " " << static_cast<int>(c.flavour);
+    }
+    auto before = likes->_statuses.size();
+    EXPECT_FALSE(kitchen::LikeTables::ApplyCocktail(likes, 6, TypeCocktail::Choco));
+    EXPECT_FALSE(kitchen::LikeTables::ApplyCocktail(likes, 2, TypeCocktail::None));
+    EXPECT_EQ(likes->_statuses.size(), before);
+    EXPECT_EQ(likes->GetPreferredItem(C::Mirsel), P::Dislike);
 }
 
 }  // namespace
