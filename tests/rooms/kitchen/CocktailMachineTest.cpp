@@ -108,6 +108,7 @@ TEST_F(CocktailMachineTest, ThreeFilledCupsOfTheWantedFlavoursOnTheOrderCellsFin
         EXPECT_EQ(cup->GetId(), ids[i]);
         EXPECT_EQ(Content(cup), static_cast<TypeCocktail>(i + 1));
         EXPECT_TRUE(cup->CheckTypeTag(world::TypeTag::Food));
+        EXPECT_EQ(machine_->GetCellStatus(CellNamed("place" + std::to_string(i))), world::TypeCellStatus::FilledTrue);
         full.push_back(cup);
     }
     EXPECT_EQ(machine_->ItemsInScene().size(), 3u);
@@ -204,6 +205,9 @@ TEST_F(CocktailMachineTest, ACupInTheBinMakesTheMachineRefillTheCabinetsWithTheM
     EXPECT_EQ(first->GetComponent<ItemCocktailMachine>()->ID(), 2);
     EXPECT_EQ(second->GetComponent<ItemCocktailMachine>()->ID(), 4);
     EXPECT_EQ(first->GetId(), "item_cup2");
+    // Each new cup went through its cell's fit test like a dropped one.
+    EXPECT_EQ(CellNamed("cabinet0")->GetFit(), world::Cell::TypeItem::Perfect);
+    EXPECT_EQ(CellNamed("cabinet1")->GetFit(), world::Cell::TypeItem::Perfect);
     EXPECT_EQ(machine_->ItemsInScene().size(), 5u);
     // With all five kinds about, nothing more comes.
     CellNamed("cabinet0")->ClearCell(first);
