@@ -75,7 +75,11 @@ protected:
                  {"_buttonVanilla", 42},
                  {"_force", 0.3}}}}}},
             {"children", children}};
-        LoadPropRoom(nlohmann::json::array(), cups, false, nlohmann::json::array({machine}));
+        nlohmann::json bin = {{"name", "Bin"},
+                              {"position", {12, 0, 0}},
+                              {"components", {{{"type", "Sandbox.Gameplay.Level1.MetalTrash"}, {"fields", {{"_cells", {170}}}}}}},
+                              {"children", {CellObject(70, "bin cell", {0, 0})}}};
+        LoadPropRoom(nlohmann::json::array(), cups, false, nlohmann::json::array({machine, bin}));
         machine_ = Object::Find("Machine").GetComponent<CocktailMachine>();
         ASSERT_TRUE(machine_);
     }
@@ -208,6 +212,15 @@ TEST_F(CocktailMachineTest, ACupInTheBinMakesTheMachineRefillTheCabinetsWithTheM
     // Each new cup went through its cell's fit test like a dropped one.
     EXPECT_EQ(CellNamed("cabinet0")->GetFit(), world::Cell::TypeItem::Perfect);
     EXPECT_EQ(CellNamed("cabinet1")->GetFit(), world::Cell::TypeItem::Perfect);
+    EXPECT_EQ(machine_->ItemsInScene().size(), 5u);
+    // A cup thrown into the metal bin leaves the machine's list and comes back in the cabinet.
+    CellNamed("cabinet1")->ClearCell(second);
+    Drop(second, {-14, 3}, 0.1f);
+    auto thrown = ItemNamed("cupE");
+    Drop(thrown, {12, 0}, 1.5f);
+    auto back = CellNamed("cabinet1")->GetItem();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetComponent<ItemCocktailMachine>()->ID(), 5);
     EXPECT_EQ(machine_->ItemsInScene().size(), 5u);
     // With all five kinds about, nothing more comes.
     CellNamed("cabinet0")->ClearCell(first);

@@ -160,6 +160,18 @@ TEST_F(OvenTest, AWrongStackOrAnotherCollectionDoesNotWinAndTheDoorShutsByItself
     EXPECT_TRUE(oven_->IsOpen());
     H().StepSeconds(1);
     EXPECT_FALSE(oven_->IsOpen());
+
+    // A tap counts on the oven itself or on its cell, not on another part of it.
+    PointerEvent tap;
+    tap.pressRaycast.object = Object::Find("lamp");
+    oven_->OnPointerClick(tap);
+    EXPECT_FALSE(oven_->IsOpen());
+    tap.pressRaycast.object = Object::Find("oven cell");
+    oven_->OnPointerClick(tap);
+    EXPECT_TRUE(oven_->IsOpen());
+    tap.pressRaycast.object = oven_->object();
+    oven_->OnPointerClick(tap);
+    EXPECT_FALSE(oven_->IsOpen());
 }
 
 }  // namespace
