@@ -13,6 +13,7 @@
 #include "objects/Character.h"
 #include "objects/ItemDinamic.h"
 #include "objects/ItemConnector.h"
+#include "objects/ItemHat.h"
 #include "objects/ItemSave.h"
 #include "objects/ItemSounds.h"
 #include "objects/ItemVisualChoice.h"
@@ -49,6 +50,36 @@ ENGINE_REGISTER(Item, "Sandbox.Gameplay.Items.Item") {
     t.Field("_id", &Item::_id);
     t.Field("_physicsSettings", &Item::_physicsSettings);
     t.Field("_itemConnector", &Item::_itemConnector);
+    t.Field("_currentClothes", &Item::_currentClothes);
+    t.Field("_pointForLeftArm", &Item::_pointForLeftArm);
+    t.Field("_pointForRightArm", &Item::_pointForRightArm);
+    t.Field("_foodColor", &Item::_foodColor);
+    t.Field("_extraLayer", &Item::_extraLayer);
+}
+
+TypePreferredItem Item::GetPreferredItem(TypeCharacter typeCharacter) const {
+    auto table = GetComponent<ItemStatusForCharacters>();
+    return table ? table->GetPreferredItem(typeCharacter) : TypePreferredItem::None;
+}
+
+namespace {
+
+engine::Vector2 LocalXY(engine::Transform point) {
+    if (!point) return {0, 0};
+    engine::Vector3 local = point.LocalPosition();
+    return {local.x, local.y};
+}
+
+}  // namespace
+
+engine::Vector2 Item::GetPointForLeftArm() const { return LocalXY(_pointForLeftArm); }
+engine::Vector2 Item::GetPointForRightArm() const { return LocalXY(_pointForRightArm); }
+float Item::GetLeftArmRotation() const { return _pointForLeftArm ? _pointForLeftArm.EulerAngles().z : 0.0f; }
+float Item::GetRightArmRotation() const { return _pointForRightArm ? _pointForRightArm.EulerAngles().z : 0.0f; }
+
+engine::Vector2 Item::GetPointForHat() const {
+    auto hat = GetComponent<ItemHat>();
+    return hat ? hat->GetPointForHat() : engine::Vector2{0, 0};
 }
 
 void Item::Initialize(bool initConnector) {
@@ -547,8 +578,9 @@ void Item::StopThrowAway() {
 }
 
 void Item::OnTriggerEnter(const engine::Contact& contact) {
-    if (!_isDown || GetTypeObjectStatus() != TypeObjectStatus::Drag) return;
     engine::Object other = contact.otherObject;
+    if (auto character = other.GetComponent<Character>(); character && TryCatchBy(character)) return;
+    if (!_isDown || GetTypeObjectStatus() != TypeObjectStatus::Drag) return;
     if (auto character = other.GetComponent<Character>()) {
         if (!_character && !character->IsFall()) {
             _character = character;
@@ -571,10 +603,28 @@ void Item::OnTriggerEnter(const engine::Contact& contact) {
     if (auto connector = other.GetComponent<ItemConnector>(); connector && connector != _itemConnector) _itemConnectorParent = connector;
 }
 
+// A hat thrown at a bare head, or a ball thrown at a free hand, is caught in flight; what a
+// character or a prop threw out is not.
+bool Item::TryCatchBy(engine::Ref<Character> character) {
+    if (_character || character->IsFall() || GetTypeObjectStatus() != TypeObjectStatus::Dinamic || !_autoGiveCharacter) return false;
+    bool catches = (_typeTag == world::TypeTag::Hat && !character->CheckItemHat()) ||
+                   (_typeTag == world::TypeTag::Ball && !character->CheckItemArm(engine::Ref<Item>(this)));
+    if (!catches) return false;
+    _character = character;
+    character->SetInArea(engine::Ref<Item>(this));
+    HandleCharacterInteraction();
+    return true;
+}
+
 void Item::OnTriggerExit(const engine::Contact& contact) {
-    if (!_isDown) return;
     engine::Object other = contact.otherObject;
     if (!other) return;
+    if (!_isDown) {
+        // The contact ends when the item comes to rest; a cell kept in range after that would
+        // pull a later release back into it from wherever the item is let go.
+        if (auto cell = other.GetComponent<world::Cell>()) std::erase(_validCellsInRange, cell);
+        return;
+    }
     if (auto character = other.GetComponent<Character>()) {
         if (_character) {
             _character->RemoveFromArea(engine::Ref<Item>(this));

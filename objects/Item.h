@@ -16,8 +16,10 @@
 #include "engine/tween/Tween.h"
 #include "objects/IItemVisual.h"
 #include "objects/ItemSave.h"
+#include "objects/CharacterClothing.h"
 #include "objects/ItemStatus.h"
 #include "objects/PhysicsSettings.h"
+#include "objects/ItemStatusForCharacters.h"
 #include "objects/TypeObjectStatus.h"
 #include "world/BaseInteractable.h"
 #include "world/TypeColor.h"
@@ -150,6 +152,21 @@ public:
     bool InCharacter() const { return _inCharacter; }
     bool AtAnotherItem() const { return _atAnotherItem; }
     bool IsDown() const { return _isDown; }
+    void SetInCharacter(bool value) { _inCharacter = value; }
+
+    // How characters take the item: likes, grip points, the clothing it dresses in, the hat
+    // point, the colour of eating and the draw offset while held.
+    TypePreferredItem GetPreferredItem(TypeCharacter typeCharacter) const;
+    bool CharCanTakeItemOnHand() const { return _pointForLeftArm && _pointForRightArm; }
+    engine::Vector2 GetPointForLeftArm() const;
+    engine::Vector2 GetPointForRightArm() const;
+    float GetLeftArmRotation() const;
+    float GetRightArmRotation() const;
+    engine::Vector2 GetPointForHat() const;
+    std::shared_ptr<CharacterClothing> Skin() const { return _currentClothes; }
+    TypeClothes GetTypeClothes() const { return _currentClothes ? _currentClothes->GetTypeClothes() : TypeClothes::Jumpsuit; }
+    engine::Color GetFoodColor() const { return _foodColor; }
+    int GetExtraLayer() const { return _extraLayer; }
 
     void Start() override;
     void OnDestroy() override;
@@ -171,6 +188,10 @@ protected:
     engine::Vector2 _size{0, 0};
     std::string _id;
     engine::AssetRef<PhysicsSettings> _physicsSettings;
+    std::shared_ptr<CharacterClothing> _currentClothes;
+    engine::Transform _pointForLeftArm, _pointForRightArm;
+    engine::Color _foodColor;
+    int _extraLayer = 1;
 
 private:
     void OnDown();
@@ -178,6 +199,7 @@ private:
     bool IsCharacterValid() const;
     void HandleItemThrow(engine::Vector2 inertia);
     void HandleCharacterInteraction();
+    bool TryCatchBy(engine::Ref<Character> character);
     void PlaceItemInCell();
     void HandleItemFall(engine::Vector2 inertia);
     // hovered: the connector under the item when it was let go.

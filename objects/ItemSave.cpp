@@ -3,6 +3,8 @@
 #include "engine/scene/Reflection.h"
 #include "frame/services/AllServices.h"
 #include "frame/services/ISaveService.h"
+#include "engine/core/Log.h"
+#include "objects/Character.h"
 #include "objects/Item.h"
 #include "objects/ItemConnector.h"
 #include "world/Cell.h"
@@ -66,6 +68,14 @@ void ItemSave::Restore(engine::Ref<Item> item, engine::Ref<world::Level> level) 
         }
     }
     RestoreConnect(item, level, record);
+    if (record.CharacterId != INT_MAX) {
+        if (auto character = level->GetCharacter(record.CharacterId)) {
+            if (record.TypeState == TypeSaveState::Arm) character->SetItemOnStart(item, record.TypeArm);
+            else if (record.TypeState == TypeSaveState::Hat) character->SetHatOnStart(item);
+            else if (record.TypeState == TypeSaveState::Clothes) character->SetClothesOnStart(item);
+            else character->SetItemOnStart({}, record.TypeArm);
+        }
+    }
     if (record.TypeState == TypeSaveState::InShelf && !item->IsShelfItem) item->object().SetActive(false);
 }
 
@@ -113,6 +123,29 @@ void ItemSave::SaveConnect(int connectId) {
 void ItemSave::SaveInShelf() {
     if (!_isInit) return;
     GetItemData().TypeState = TypeSaveState::InShelf;
+}
+
+void ItemSave::SaveArm(int idCharacter, objects::TypeArm typeArm) {
+    if (!_isInit) return;
+    ItemData& record = GetItemData();
+    record.CharacterId = idCharacter;
+    record.TypeArm = typeArm;
+    record.TypeState = TypeSaveState::Arm;
+}
+
+void ItemSave::SaveHat(int idCharacter) {
+    if (!_isInit) return;
+    engine::Log::Message("SetHat save " + std::to_string(idCharacter));
+    ItemData& record = GetItemData();
+    record.CharacterId = idCharacter;
+    record.TypeState = TypeSaveState::Hat;
+}
+
+void ItemSave::SaveClothes(int idCharacter) {
+    if (!_isInit) return;
+    ItemData& record = GetItemData();
+    record.CharacterId = idCharacter;
+    record.TypeState = TypeSaveState::Clothes;
 }
 
 void ItemSave::SaveGeneratedItem(const ItemGenerateParams& generateParams, int id) {

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Reflect.h"
 #include "objects/ItemGenerateParams.h"
+#include "objects/TypeCharacter.h"
 
 namespace world {
 class Level;
@@ -24,6 +25,7 @@ struct ItemData {
     int CellId = INT_MAX;
     int ConnetId = INT_MAX;
     int CharacterId = INT_MAX;
+    objects::TypeArm TypeArm = objects::TypeArm::None;
     TypeSaveState TypeState = TypeSaveState::None;
     int GeneratorId = -1;
     ItemGenerateParams GenerateParams;
@@ -59,6 +61,10 @@ public:
     void SaveCell(int cellId);
     void SaveConnect(int connectId);
     void SaveInShelf();
+    // A character's hand, head or body took the item.
+    void SaveArm(int idCharacter, objects::TypeArm typeArm);
+    void SaveHat(int idCharacter);
+    void SaveClothes(int idCharacter);
     void SaveGeneratedItem(const ItemGenerateParams& generateParams, int id);
 
 private:

@@ -24,6 +24,7 @@ public:
     // A floor already in the pool stays there once: several paths may release the same floor.
     void ReturnSolidFloor(engine::Ref<SolidFloor> solidFloor);
     size_t PooledCount() const { return _solidFloors.size(); }
+    const std::vector<engine::Ref<SolidFloor>>& Pooled() const { return _solidFloors; }
 
 private:
     static inline engine::Ref<SolidFloorsController> s_instance;

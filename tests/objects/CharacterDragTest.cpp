@@ -262,9 +262,11 @@ TEST_F(CharacterDragTest, AFallLandsOnItsTemporaryFloorOrOnTheDownBorder) {
         EXPECT_FALSE(faller->GetCurrentSolidFloor());
         EXPECT_EQ(world::SolidFloorsController::Instance()->PooledCount(), 1u);
         EXPECT_EQ(objects::CharacterSave::GetCharacterData(faller->IdForSave).TypeState, objects::TypeSaveStateCharacter::Floor);
-        EXPECT_EQ(BodyAnimation(faller) == "hi-1", row.neighbour);
+        // The greeting is one of the two hellos.
+        auto greets = [](const std::string& animation) { return animation == "hi-1" || animation == "hi-2"; };
+        EXPECT_EQ(greets(BodyAnimation(faller)), row.neighbour);
         if (row.neighbour) {
-            EXPECT_EQ(BodyAnimation(Named("neighbour")), "hi-1");
+            EXPECT_TRUE(greets(BodyAnimation(Named("neighbour"))));
         }
     }
 }

@@ -21,6 +21,7 @@ protected:
         box->SetSize({2, 2});
         box->SetTrigger(true);
         auto character = o.AddComponent<objects::Character>();
+        character->InitializeCharacter();
         character->SetLayer(layer);
         Physics::SyncTransforms();
         return character;
@@ -58,7 +59,10 @@ TEST_F(ItemReleaseTest, TheReleaseDecisionTakesTheFirstDestinationThatHolds) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         nlohmann::json want = {{"_layer", 100}, {"_color", {{"typeColor", row.cellColour}, {"onlyTrueObject", true}}}};
-        LoadPropRoom({PropRoomTest::CellObject(1, "cell", {0, row.y}, want)}, {ItemObject(2, "item", {8, 2}, {{"_typeColor", Red}})});
+        // Grip points for both hands, so a character can hold it.
+        auto itemObject = ItemObject(2, "item", {8, 2}, {{"_typeColor", Red}, {"_pointForLeftArm", 60}, {"_pointForRightArm", 61}});
+        itemObject["children"] = {{{"id", 60}, {"name", "grip-l"}}, {{"id", 61}, {"name", "grip-r"}}};
+        LoadPropRoom({PropRoomTest::CellObject(1, "cell", {0, row.y}, want)}, {itemObject});
         Object shelfObject = Object::Create("shelf");
         auto shelf = shelfObject.AddComponent<shelf::BottomShelf>();
         if (row.shelfOpen) shelf->Open();

@@ -46,6 +46,8 @@ protected:
         engine::DeviceProfile::Set(facts);
         engine::SceneData::Install();
     }
+    // A first start again: the stored preferences and files are gone.
+    void Wipe() { home_.Wipe(); }
     static void SetOnline(bool online) {
         auto facts = engine::DeviceProfile::Get();
         facts.reachability = online ? engine::Reachability::Online : engine::Reachability::Offline;

@@ -63,12 +63,12 @@ TEST_F(RoomPlayTest, HomePressedTwiceLeavesOnceAndTheBackKeyLeavesToo) {
     H().Tap(ScreenOf("Window Kitchen"));
     ASSERT_TRUE(StepUntilScene("Kitchen"));
     H().Tap(HomeButton());
-    // No character waves: the main menu load begins a tenth of a second after the press.
+    // The kitchen's characters wave goodbye first: the main menu load begins 2 s after the press.
     H().Step(3);
     EXPECT_FALSE(H().Logged("Start loading scene. SceneName: MainMenu"));
     H().Tap(HomeButton());
     H().PressBack();
-    H().Step(3);
+    H().StepSeconds(2.2f);
     EXPECT_TRUE(H().Logged("Start loading scene. SceneName: MainMenu"));
     ASSERT_TRUE(StepUntilScene("MainMenu"));
     EXPECT_EQ(HomeEvents(), 1);

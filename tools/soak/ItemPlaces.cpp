@@ -1,0 +1,214 @@
+#include "tools/soak/ItemPlaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/Input.h"
+#include "engine/physics/Body.h"
+#include "engine/tween/Tweens.h"
+#include "objects/Character.h"
+#include "objects/Item.h"
+#include "objects/ItemSave.h"
+#include "world/Cell.h"
+#include "world/DragHandler.h"
+#include "world/EventObject.h"
+#include "world/Level.h"
+#include "world/SolidFloorsController.h"
+
+namespace soak {
+
+namespace {
+
+const char* KindName(PlaceKind kind) {
+    switch (kind) {
+        case PlaceKind::Floor: return "floor";
+        case PlaceKind::Cell: return "cell";
+        case PlaceKind::Stack: return "stack";
+        case PlaceKind::Shelf: return "shelf";
+        case PlaceKind::Hand: return "hand";
+        case PlaceKind::Dragged: return "dragged";
+        case PlaceKind::Flying: return "flying";
+        case PlaceKind::Nowhere: return "nowhere";
+        case PlaceKind::Several: return "several places";
+    }
+    return "?";
+}
+
+std::string NameOf(engine::Object o) { return o ? o.Name() : std::string("(gone)"); }
+
+// The item this one stands on. Stacks are links between the items' connectors; until items
+// carry one, the item's own flag is all there is to read.
+std::string StackHolder(const objects::Item& item) { return item.AtAnotherItem() ? "(item below)" : std::string(); }
+
+bool IsFlying(const objects::Item& item) {
+    if (item.GetTypeObjectStatus() == objects::TypeObjectStatus::Dinamic) return true;
+    auto body = item.GetComponent<engine::Body>();
+    return body && body->Type() == engine::BodyType::Dynamic;
+}
+
+bool InHand(const objects::Item& item) { return item.InCharacter() && item.GetCharacter(); }
+
+uint64_t Packed(engine::ComponentId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+}  // namespace
+
+std::string ItemPlace::Text() const { return holder.empty() ? KindName(kind) : std::string(KindName(kind)) + " " + holder; }
+
+std::string KeyOf(const objects::Item& item) { return std::to_string(item.IdForSave) + " " + item.object().Name(); }
+
+ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
+    if (!item.object().ActiveInHierarchy()) {
+        // A shelf entry never taken out, and an item whose record put it back in the shelf,
+        // wait there inactive.
+        bool recordedInShelf = item.IsSaveInitialized() &&
+                               objects::ItemSave::GetItemData(item.IdForSave).TypeState == objects::TypeSaveState::InShelf;
+        if (item.IsInShelf() || item.IsShelfItem || recordedInShelf) return {PlaceKind::Shelf, ""};
+        return {PlaceKind::Nowhere, "inactive outside the shelf"};
+    }
+    if (item.IsDown() || item.GetTypeObjectStatus() == objects::TypeObjectStatus::Drag) return {PlaceKind::Dragged, ""};
+    if (IsFlying(item)) return {PlaceKind::Flying, ""};
+    std::vector<ItemPlace> claims;
+    for (const auto& cell : level.Cells())
+        if (cell && cell->GetItem().Id() == item.Id()) claims.push_back({PlaceKind::Cell, NameOf(cell->object())});
+    if (item.IsInShelf()) claims.push_back({PlaceKind::Shelf, ""});
+    if (std::string below = StackHolder(item); !below.empty()) claims.push_back({PlaceKind::Stack, below});
+    if (InHand(item)) claims.push_back({PlaceKind::Hand, NameOf(item.GetCharacter()->object())});
+    if (claims.empty()) return {PlaceKind::Floor, ""};
+    if (claims.size() == 1) return claims[0];
+    std::string all;
+    for (const auto& c : claims) all += (all.empty() ? "" : ", ") + c.Text();
+    return {PlaceKind::Several, all};
+}
+
+PlaceMap Places(const world::Level& level) {
+    PlaceMap places;
+    for (const auto& item : level.Items())
+        if (item) places[KeyOf(*item)] = PlaceOf(*item, level);
+    return places;
+}
+
+bool IsQuiet(const world::Level& level) {
+    if (!engine::Input::Touches().empty() || world::DragHandler::IsHold()) return false;
+    for (const auto& item : level.Items()) {
+        if (!item) continue;
+        auto place = PlaceOf(*item, level);
+        if (place.Passing()) return false;
+        if (engine::Tweens::IsTweening(item->object())) return false;
+    }
+    for (const auto& cell : level.Cells())
+        if (cell && engine::Tweens::IsTweening(cell->object())) return false;
+    return true;
+}
+
+std::vector<std::string> CheckQuietRoom(const world::Level& level) {
+    std::vector<std::string> faults;
+    std::set<uint64_t> seen;
+    for (const auto& item : level.Items()) {
+        if (!item) continue;  // props may destroy items they used up
+        const std::string key = KeyOf(*item);
+        if (!seen.insert(Packed(item.Id())).second) faults.push_back(key + ": listed twice by the room");
+        ItemPlace place = PlaceOf(*item, level);
+        if (place.kind == PlaceKind::Nowhere || place.kind == PlaceKind::Several) faults.push_back(key + ": " + place.Text());
+        if (place.Passing()) faults.push_back(key + ": still " + place.Text() + " at rest");
+        if (item->IsDown()) faults.push_back(key + ": still held by a finger");
+        if (auto body = item->GetComponent<engine::Body>(); body && body->Type() != engine::BodyType::Static && !InHand(*item))
+            faults.push_back(key + ": its body is not static at rest");
+
+        // A loose item must not hang under a cell that let it go: it would move with the prop.
+        if (place.kind == PlaceKind::Floor)
+            for (const auto& cell : level.Cells())
+                if (cell && item->transform().Parent() == cell->transform())
+                    faults.push_back(key + ": on the floor but still under cell " + NameOf(cell->object()));
+
+        // Links run both ways: an item names only the cell that holds it, and that cell only.
+        if (auto cell = item->GetCell(); cell && place.kind != PlaceKind::Cell)
+            faults.push_back(key + ": " + place.Text() + " but names cell " + NameOf(cell->object()));
+        if (place.kind == PlaceKind::Cell) {
+            auto cell = item->GetCell();
+            if (!cell || NameOf(cell->object()) != place.holder)
+                faults.push_back(key + ": held by " + place.holder + " but names " + (cell ? NameOf(cell->object()) : "no cell"));
+        }
+
+        // The record must put the item back where it is.
+        if (!item->IsSaveInitialized()) continue;
+        const objects::ItemData record = objects::ItemSave::GetItemData(item->IdForSave);
+        switch (place.kind) {
+            case PlaceKind::Cell: {
+                auto cell = item->GetCell();
+                if (record.TypeState != objects::TypeSaveState::Cell || !cell || record.CellId != cell->IdForSave)
+                    faults.push_back(key + ": in " + place.holder + " but its record does not say so");
+                break;
+            }
+            case PlaceKind::Shelf:
+                if (record.TypeState != objects::TypeSaveState::InShelf && record.TypeState != objects::TypeSaveState::None)
+                    faults.push_back(key + ": in the shelf but its record does not say so");
+                break;
+            case PlaceKind::Stack:
+                if (record.TypeState != objects::TypeSaveState::Connecting)
+                    faults.push_back(key + ": on a stack but its record does not say so");
+                break;
+            case PlaceKind::Floor: {
+                if (record.TypeState == objects::TypeSaveState::None) break;  // never moved: the scene has its place
+                engine::Vector3 p = item->transform().LocalPosition();
+                bool same = std::abs(p.x - record.LocalPosition.x) < 1e-3f && std::abs(p.y - record.LocalPosition.y) < 1e-3f;
+                if (record.TypeState != objects::TypeSaveState::Floor || !same)
+                    faults.push_back(key + ": on the floor but its record does not put it there");
+                break;
+            }
+            default: break;
+        }
+    }
+
+    // Every cell's occupant must name that cell back, and no item sits in two cells.
+    std::map<uint64_t, std::string> occupied;
+    for (const auto& cell : level.Cells()) {
+        if (!cell) continue;
+        auto item = cell->GetItem();
+        if (!cell->GetItem().Id().IsNone() && !item) {
+            faults.push_back("cell " + NameOf(cell->object()) + ": holds an item that is gone");
+            continue;
+        }
+        if (!item) continue;
+        if (!(item->GetCell() == cell)) faults.push_back("cell " + NameOf(cell->object()) + ": holds " + KeyOf(*item) + ", which names another cell");
+        auto [at, fresh] = occupied.emplace(Packed(item.Id()), NameOf(cell->object()));
+        if (!fresh) faults.push_back(KeyOf(*item) + ": held by both " + at->second + " and " + NameOf(cell->object()));
+    }
+
+    // A prop must not count a cell as filled that holds nothing.
+    for (const auto& prop : engine::Object::FindAll<world::EventObject>()) {
+        if (!prop) continue;
+        for (int i = 0; i < prop->GetCellsLength(); ++i) {
+            auto cell = prop->GetCell(i);
+            if (cell && prop->GetCellStatus(cell) != world::TypeCellStatus::Empty && !cell->GetItem() && !cell->GetCharacter())
+                faults.push_back("cell " + NameOf(cell->object()) + ": reported filled but holds nothing");
+        }
+    }
+
+    if (level.GetActiveItemsCount() != 0)
+        faults.push_back("the room still counts " + std::to_string(level.GetActiveItemsCount()) + " objects in motion");
+
+    if (auto floors = world::SolidFloorsController::Instance()) {
+        std::set<uint64_t> pooled;
+        for (const auto& floor : floors->Pooled()) {
+            if (!floor) continue;
+            if (!pooled.insert(Packed(floor.Id())).second) faults.push_back("a temporary floor is in the pool twice");
+            if (floor->object().ActiveSelf()) faults.push_back("a pooled temporary floor is active");
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> Differences(const PlaceMap& expected, const PlaceMap& actual) {
+    std::vector<std::string> lines;
+    for (const auto& [key, place] : expected) {
+        auto found = actual.find(key);
+        if (found == actual.end()) lines.push_back(key + ": was " + place.Text() + ", now missing");
+        else if (!(found->second == place)) lines.push_back(key + ": was " + place.Text() + ", now " + found->second.Text());
+    }
+    for (const auto& [key, place] : actual)
+        if (!expected.count(key)) lines.push_back(key + ": new, " + place.Text());
+    return lines;
+}
+
+}  // namespace soak

@@ -1,0 +1,598 @@
+#include "tools/soak/SoakRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/Tweens.h"
+#include "frame/scenes/IScenesManager.h"
+#include "frame/services/AllServices.h"
+#include "objects/Item.h"
+#include "objects/ItemSave.h"
+#include "shelf/BottomShelf.h"
+#include "tools/soak/ItemPlaces.h"
+#include "world/Cell.h"
+#include "world/DragHandler.h"
+#include "world/Level.h"
+
+namespace soak {
+
+namespace {
+
+constexpr int kScreenWidth = 2340;
+constexpr int kScreenHeight = 1080;
+constexpr int kQuietFrames = 900;    // 15 s: longer than any settle, tween or temporary floor
+constexpr int kSceneFrames = 1200;   // a whole scene change, fades and loading scene included
+constexpr size_t kTraceLines = 400;  // the gestures printed on failure
+constexpr size_t kLogLines = 40;
+const engine::Vector2 kHomeButton{110, 970};
+
+class Soak {
+public:
+    explicit Soak(const SoakOptions& o) : o_(o), rng_(o.seed) {}
+    ~Soak() {
+        if (sink_) engine::Log::RemoveSink(sink_);
+        if (hook_) engine::Engine::RemoveHook(hook_);
+    }
+
+    int Run();
+
+private:
+    using V2 = engine::Vector2;
+
+    // Randomness of the driver alone; the game's own generator is seeded apart.
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    float Float(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+    bool Chance(float p) { return Float(0, 1) < p; }
+
+    void Trace(const std::string& line) {
+        trace_.push_back(std::to_string(events_) + ": " + line);
+        if (trace_.size() > kTraceLines) trace_.pop_front();
+        if (o_.verbose) std::printf("%s\n", trace_.back().c_str());
+    }
+    void Fail(const std::string& what, const std::vector<std::string>& details = {});
+
+    // One frame; every failure the game logs is caught here.
+    void Frame();
+    void Frames(int n) {
+        for (int i = 0; i < n && !failed_; ++i) Frame();
+    }
+    void Down(int finger, V2 at) { engine::Input::TouchDown(finger, at); ++events_; Trace("down " + std::to_string(finger) + " " + P(at)); }
+    void Move(int finger, V2 at) { engine::Input::TouchMove(finger, at); ++events_; }
+    void Up(int finger, V2 at) { engine::Input::TouchUp(finger, at); ++events_; Trace("up " + std::to_string(finger) + " " + P(at)); }
+    static std::string P(V2 p) { return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)); }
+
+    engine::Ref<world::Level> Room() const {
+        auto level = world::Level::Instance();
+        return level && level->IsBuilt() ? level : engine::Ref<world::Level>{};
+    }
+    V2 ScreenOf(engine::Vector3 world) const {
+        auto camera = engine::Camera::Main();
+        if (!camera) return {0, 0};
+        engine::Vector3 p = camera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    static bool OnScreen(V2 p) { return p.x >= 0 && p.y >= 0 && p.x < kScreenWidth && p.y < kScreenHeight; }
+    V2 AnyPoint() { return {Float(0, kScreenWidth - 1), Float(0, kScreenHeight - 1)}; }
+    V2 ItemPoint();
+    V2 Target();
+
+    // Gestures.
+    void Tap();
+    void Drag(bool fling);
+    void TwoFingers();
+    void HomeMidGesture();
+    void PauseResume();
+    void Swipe();
+    void Leave(bool byBackKey, bool compare = true);
+    void FinishLeave(bool compare);
+    // A scene change has begun or the room is gone: a touch may have reached the home button.
+    bool Leaving() const {
+        auto scenes = frame::AllServices::Container().Single<frame::IScenesManager>();
+        return !Room() || (!entering_ && scenes && !scenes->CanLoadScene());
+    }
+    // A finger down on an item when one is on screen, else anywhere; where it went down.
+    V2 StartDrag(int finger);
+    void MoveTo(int finger, V2 from, V2 to, int steps);
+
+    bool WaitQuiet();
+    void CheckQuiet();
+    bool Enter();
+    void RecordLeaving();
+
+    SoakOptions o_;
+    std::mt19937_64 rng_;
+    long events_ = 0;
+    long gestures_ = 0;
+    int reentries_ = 0;
+    long quietChecks_ = 0;
+    int freshRuns_ = 0;
+    bool failed_ = false;
+    bool shelfWanted_ = false;
+    bool entering_ = false;  // the scene change into the room is still fading in
+    std::deque<std::string> trace_;
+    std::deque<std::string> log_;
+    std::vector<std::string> logFaults_;
+    int sink_ = 0;
+    int hook_ = 0;
+    PlaceMap lastQuiet_;
+    std::map<std::string, long> seen_;  // item places met at rest, by kind
+    PlaceMap leaving_;
+    std::map<std::string, engine::Bounds> heldBounds_;  // where each item was when a finger let go
+    engine::Ref<world::Level> watched_;                 // the visit whose items report their releases
+};
+
+void Soak::Fail(const std::string& what, const std::vector<std::string>& details) {
+    if (failed_) return;
+    failed_ = true;
+    std::printf("soak FAILED: %s\n", what.c_str());
+    for (const auto& d : details) std::printf("  %s\n", d.c_str());
+    std::printf("room %s, seed %llu, after %ld input events (%ld gestures, %d re-entries)\n", o_.room.c_str(),
+                static_cast<unsigned long long>(o_.seed), events_, gestures_, reentries_);
+    std::printf("replay: room-soak --room %s --seed %llu --events %ld --verbose\n", o_.room.c_str(),
+                static_cast<unsigned long long>(o_.seed), events_);
+    std::printf("trace (input event count: gesture):\n");
+    for (const auto& line : trace_) std::printf("  %s\n", line.c_str());
+    std::printf("last log lines:\n");
+    for (const auto& line : log_) std::printf("  %s\n", line.c_str());
+}
+
+void Soak::Frame() {
+    engine::Engine::Frame();
+    if (entering_) {
+        auto scenes = frame::AllServices::Container().Single<frame::IScenesManager>();
+        if (!scenes || scenes->CanLoadScene()) entering_ = false;
+    }
+    if (!logFaults_.empty()) Fail("the game logged a failure", logFaults_);
+}
+
+// While a room is up, what it would hand to its next visit: the place of every resting item,
+// and for an item held or flying its last resting place (its record still says that one).
+void Soak::RecordLeaving() {
+    auto level = Room();
+    if (!level) return;
+    PlaceMap now = Places(*level);
+    // Each item of a new visit tells where it was when a finger let go of it.
+    if (!(level == watched_)) {
+        watched_ = level;
+        for (const auto& item : level->Items()) {
+            if (!item) continue;
+            item->OnUpItem().Add([this](objects::Item& released) {
+                // In the room's own space: the room may scroll on before the check.
+                auto collider = released.GetComponent<engine::Collider>();
+                auto room = Room();
+                if (!collider || !room) return;
+                engine::Bounds bounds = collider->GetBounds();
+                bounds.center = bounds.center - room->transform().Position();
+                heldBounds_[KeyOf(released)] = bounds;
+            }, this);
+        }
+    }
+    for (auto& [key, place] : now) {
+        if (!place.Passing()) continue;
+        auto last = lastQuiet_.find(key);
+        if (last != lastQuiet_.end()) place = last->second;
+    }
+    leaving_ = std::move(now);
+}
+
+Soak::V2 Soak::ItemPoint() {
+    auto level = Room();
+    std::vector<V2> points;
+    if (level) {
+        for (const auto& item : level->Items()) {
+            if (!item || !item->object().ActiveInHierarchy()) continue;
+            auto collider = item->GetComponent<engine::Collider>();
+            V2 p = ScreenOf(collider ? collider->GetBounds().center : item->transform().Position());
+            if (OnScreen(p)) points.push_back(p);
+        }
+    }
+    if (points.empty()) return AnyPoint();
+    V2 p = points[static_cast<size_t>(Int(0, static_cast<int>(points.size()) - 1))];
+    return {p.x + Float(-15, 15), p.y + Float(-15, 15)};
+}
+
+// Where a drag ends: a cell, another item, the shelf band at the bottom, or anywhere.
+Soak::V2 Soak::Target() {
+    auto level = Room();
+    float roll = Float(0, 1);
+    if (shelfWanted_ && roll < 0.5f) return {Float(100, kScreenWidth - 100), Float(2, 20)};
+    if (level && roll < 0.4f && !level->Cells().empty()) {
+        auto cell = level->Cells()[static_cast<size_t>(Int(0, static_cast<int>(level->Cells().size()) - 1))];
+        if (cell) {
+            engine::Vector2 c = cell->GetPosition();
+            V2 p = ScreenOf({c.x, c.y, 0});
+            if (OnScreen(p)) return {p.x + Float(-20, 20), p.y + Float(-20, 20)};
+        }
+    }
+    if (roll < 0.55f) return ItemPoint();
+    return AnyPoint();
+}
+
+void Soak::MoveTo(int finger, V2 from, V2 to, int steps) {
+    for (int i = 1; i <= steps && !failed_ && events_ < o_.events; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        Move(finger, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        Frame();
+    }
+}
+
+Soak::V2 Soak::StartDrag(int finger) {
+    V2 from = ItemPoint();
+    Down(finger, from);
+    Frame();
+    return from;
+}
+
+void Soak::Tap() {
+    Trace("tap");
+    V2 at = Chance(0.7f) ? ItemPoint() : AnyPoint();
+    Down(0, at);
+    Frames(Int(1, 3));
+    Up(0, at);
+    Frame();
+}
+
+void Soak::Drag(bool fling) {
+    Trace(fling ? "throw" : "drag");
+    V2 from = StartDrag(0);
+    V2 to = Target();
+    MoveTo(0, from, to, Int(4, 24));
+    if (fling) {
+        // The last steps move fast, and the finger lets go while moving.
+        V2 dir{Float(-1, 1), Float(-0.3f, 1)};
+        V2 at = to;
+        for (int i = 0, n = Int(1, 4); i < n && events_ < o_.events; ++i) {
+            at = {std::clamp(at.x + dir.x * Float(60, 160), 0.0f, kScreenWidth - 1.0f),
+                  std::clamp(at.y + dir.y * Float(60, 160), 0.0f, kScreenHeight - 1.0f)};
+            Move(0, at);
+            Frame();
+        }
+        Up(0, at);
+    } else {
+        Frames(Int(2, 8));
+        Up(0, to);
+    }
+    Frame();
+}
+
+// A second finger lands while the first drags: on an item, on empty room, or on the home
+// button; the two lift in either order.
+void Soak::TwoFingers() {
+    Trace("two fingers");
+    // The second finger may land in the same frame, before the first drag has started, or later.
+    int lead = Int(0, 8);
+    V2 a = ItemPoint();
+    Down(0, a);
+    V2 aTo = Target();
+    V2 b = Chance(0.08f) ? kHomeButton : Chance(0.5f) ? ItemPoint() : AnyPoint();
+    if (lead > 0) {
+        Frame();
+        MoveTo(0, a, {(a.x + aTo.x) / 2, (a.y + aTo.y) / 2}, lead - 1);
+    }
+    Down(1, b);
+    Frame();
+    V2 bTo = Chance(0.5f) ? Target() : V2{b.x + Float(-400, 400), b.y};
+    int steps = Int(2, 12);
+    for (int i = 1; i <= steps && !failed_ && events_ < o_.events; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        Move(0, {a.x + (aTo.x - a.x) * t, a.y + (aTo.y - a.y) * t});
+        Move(1, {b.x + (bTo.x - b.x) * t, b.y + (bTo.y - b.y) * t});
+        Frame();
+    }
+    if (Chance(0.5f)) {
+        Up(0, aTo);
+        Frames(Int(0, 3));
+        Up(1, bTo);
+    } else {
+        Up(1, bTo);
+        Frames(Int(0, 3));
+        Up(0, aTo);
+    }
+    Frame();
+}
+
+// The device's home button: the app goes to the background mid-gesture and comes back; the
+// finger that was down is cancelled, vanishes, or is still down on return.
+void Soak::HomeMidGesture() {
+    Trace("home button mid-drag");
+    V2 from = StartDrag(0);
+    V2 to = Target();
+    MoveTo(0, from, to, Int(1, 10));
+    engine::Engine::Focus(false);
+    engine::Engine::Pause(true);
+    events_ += 1;
+    Trace("to background");
+    int fate = Int(0, 2);
+    if (fate == 0) {
+        engine::Input::TouchCancel(0);
+        ++events_;
+        Trace("cancel 0");
+    } else if (fate == 1) {
+        engine::Input::TouchVanish(0);
+        ++events_;
+        Trace("vanish 0");
+    }
+    Frames(Int(0, 3));
+    engine::Engine::Pause(false);
+    engine::Engine::Focus(true);
+    events_ += 1;
+    Trace("back to foreground");
+    Frame();
+    if (fate == 2) {
+        V2 end = Target();
+        MoveTo(0, to, end, Int(1, 6));
+        Up(0, end);
+    }
+    Frame();
+}
+
+// Pause and resume without losing focus, at rest or while a finger drags.
+void Soak::PauseResume() {
+    bool midDrag = Chance(0.5f);
+    Trace(midDrag ? "pause mid-drag" : "pause");
+    V2 from{}, to{};
+    if (midDrag) {
+        from = StartDrag(0);
+        to = Target();
+        MoveTo(0, from, to, Int(1, 8));
+    }
+    engine::Engine::Pause(true);
+    ++events_;
+    Frames(Int(0, 5));
+    engine::Engine::Pause(false);
+    ++events_;
+    Frame();
+    if (midDrag) {
+        V2 end = Target();
+        MoveTo(0, to, end, Int(1, 6));
+        Up(0, end);
+        Frame();
+    }
+}
+
+// A finger on the empty room scrolls it sideways.
+void Soak::Swipe() {
+    Trace("swipe");
+    V2 from{Float(200, kScreenWidth - 200), Float(350, kScreenHeight - 200)};
+    Down(0, from);
+    Frame();
+    V2 to{std::clamp(from.x + Float(-900, 900), 0.0f, kScreenWidth - 1.0f), from.y + Float(-50, 50)};
+    MoveTo(0, from, to, Int(3, 15));
+    Up(0, to);
+    Frame();
+}
+
+// Out of the room by the back key mid-drag or by the home button of the room's interface,
+// back in through the scene manager; the places at leaving must be the places on return.
+void Soak::Leave(bool byBackKey, bool compare) {
+    // Both ways out are ignored while a scene change runs: the room must have faded in.
+    for (int frames = 0; !failed_ && entering_ && frames < kSceneFrames; ++frames) Frame();
+    Trace(byBackKey ? "back key mid-drag" : "home button of the room");
+    if (byBackKey) {
+        V2 from = StartDrag(0);
+        V2 to = Target();
+        MoveTo(0, from, to, Int(1, 6));
+        engine::Input::KeyPress(engine::Key::Escape);
+        ++events_;
+        // The finger goes on and lets go somewhere while the room fades out.
+        V2 end = Target();
+        MoveTo(0, to, end, Int(1, 30));
+        Up(0, end);
+        Frame();
+        // The key counts once per 0.6 s: pressed too soon after the last, it is pressed again.
+        for (int i = 0; i < 3 && !failed_ && !Leaving(); ++i) {
+            Frames(40);
+            engine::Input::KeyPress(engine::Key::Escape);
+            ++events_;
+            Trace("back key again");
+            Frames(2);
+        }
+    } else {
+        Down(0, kHomeButton);
+        Frame();
+        Up(0, kHomeButton);
+        Frame();
+    }
+    FinishLeave(compare);
+}
+
+// Leaving takes the room down; the visit after it begins from the main menu.
+void Soak::FinishLeave(bool compare) {
+    if (Chance(0.2f)) {
+        // The app goes to the background while the scene changes.
+        Trace("to background and back while leaving");
+        engine::Engine::Focus(false);
+        engine::Engine::Pause(true);
+        Frames(Int(0, 20));
+        engine::Engine::Pause(false);
+        engine::Engine::Focus(true);
+        events_ += 2;
+    }
+    int frames = 0;
+    while (!failed_ && Room() && frames++ < kSceneFrames) Frame();
+    if (failed_) return;
+    if (Room()) return Fail("the room was not left");
+    PlaceMap leaving = leaving_;
+    if (!Enter()) return;
+    ++reentries_;
+    // The places are read as soon as the room is built and its props have started, before
+    // anything could move them.
+    if (!IsQuiet(*Room()) && !WaitQuiet()) return;
+    auto diff = compare ? Differences(leaving, Places(*Room())) : std::vector<std::string>{};
+    if (!diff.empty()) return Fail("re-entry put items elsewhere than they were at leaving", diff);
+    CheckQuiet();
+    // Now and then the child starts playing while the room still fades in.
+    if (Chance(0.5f)) {
+        Trace("play while the room fades in");
+        return;
+    }
+    frames = 0;
+    while (!failed_ && entering_ && frames++ < kSceneFrames) Frame();
+}
+
+// Into the room through the scene manager, as the main menu's windows do.
+bool Soak::Enter() {
+    auto scenes = frame::AllServices::Container().Single<frame::IScenesManager>();
+    if (!scenes) {
+        Fail("no scene manager");
+        return false;
+    }
+    int frames = 0;
+    while (!failed_ && !scenes->CanLoadScene() && frames++ < kSceneFrames) Frame();
+    engine::Forget(scenes->LoadSceneAsync(o_.room));
+    entering_ = true;
+    heldBounds_.clear();
+    frames = 0;
+    while (!failed_ && !Room() && frames++ < kSceneFrames) Frame();
+    if (failed_) return false;
+    if (!Room()) {
+        Fail("the room " + o_.room + " did not open");
+        return false;
+    }
+    Frame();
+    return !failed_;
+}
+
+bool Soak::WaitQuiet() {
+    for (int i = 0; i < kQuietFrames && !failed_; ++i) {
+        if (Leaving()) {
+            Trace("the room is being left");
+            FinishLeave(true);
+            return !failed_;
+        }
+        auto level = Room();
+        if (level && IsQuiet(*level)) return true;
+        Frame();
+    }
+    if (failed_) return false;
+    std::vector<std::string> details;
+    if (auto level = Room()) {
+        for (const auto& [key, place] : Places(*level))
+            if (place.Passing()) details.push_back(key + ": " + place.Text());
+        for (const auto& item : level->Items())
+            if (item && engine::Tweens::IsTweening(item->object())) details.push_back(KeyOf(*item) + ": still moved by a tween");
+        for (const auto& cell : level->Cells())
+            if (cell && engine::Tweens::IsTweening(cell->object())) details.push_back(cell->object().Name() + ": still tweening");
+    }
+    for (const auto& touch : engine::Input::Touches()) details.push_back("finger " + std::to_string(touch.fingerId) + " still down");
+    if (world::DragHandler::IsHold()) details.push_back("a drag is still held");
+    Fail("the room never came to rest", details);
+    return false;
+}
+
+void Soak::CheckQuiet() {
+    auto level = Room();
+    if (!level || failed_) return;
+    ++quietChecks_;
+    auto faults = CheckQuietRoom(*level);
+    // An item let go into a cell was over that cell when the finger let go.
+    PlaceMap places = Places(*level);
+    for (const auto& [key, held] : heldBounds_) {
+        auto place = places.find(key);
+        if (place == places.end() || place->second.kind != PlaceKind::Cell) continue;
+        for (const auto& cell : level->Cells()) {
+            auto collider = cell ? cell->GetComponent<engine::Collider>() : engine::Ref<engine::Collider>{};
+            if (!collider || cell->object().Name() != place->second.holder) continue;
+            engine::Bounds reach = collider->GetBounds();
+            reach.center = reach.center - level->transform().Position();
+            if (!reach.Intersects2D(held)) faults.push_back(key + ": went into " + place->second.holder + " from where it was not over it");
+        }
+    }
+    heldBounds_.clear();
+    if (!faults.empty()) return Fail("a rule of the resting room broke", faults);
+    lastQuiet_ = Places(*level);
+    for (const auto& [key, place] : lastQuiet_) ++seen_[place.Text().substr(0, place.Text().find(' '))];
+}
+
+int Soak::Run() {
+    sink_ = engine::Log::AddSink([this](const engine::LogLine& line) {
+        log_.push_back(std::string(engine::ToString(line.level)) + ": " + line.text);
+        if (log_.size() > kLogLines) log_.pop_front();
+        if (line.text.find("Use of a destroyed object or component") != std::string::npos ||
+            line.level == engine::LogLevel::Exception)
+            logFaults_.push_back(line.text);
+    });
+    engine::Log::SetConsoleEnabled(o_.verbose);
+    // At the end of every frame, before a scene change takes the room down.
+    hook_ = engine::Engine::AddHook(engine::Phase::EndOfFrame, [this] { RecordLeaving(); }, -1000);
+    engine::Screen::SetSize(kScreenWidth, kScreenHeight);
+    engine::Random::Seed(o_.seed);
+    engine::Engine::RunStartupHooks();
+    if (!engine::SceneManager::LoadSceneNow(o_.room)) {
+        Fail("the room " + o_.room + " could not be loaded");
+        return 1;
+    }
+    Frames(3);
+    if (!WaitQuiet()) return 1;
+    CheckQuiet();
+    while (!failed_ && events_ < o_.events) {
+        ++gestures_;
+        auto level = Room();
+        if (!level) {
+            Fail("the room is gone");
+            break;
+        }
+        // Until the shelf has its own buttons, the soak opens it now and then as a child would.
+        if (Chance(0.01f)) {
+            if (auto shelf = shelf::BottomShelf::Instance()) {
+                shelf->Open();
+                shelfWanted_ = true;
+                Trace("shelf opens");
+            }
+        }
+        if (auto shelf = shelf::BottomShelf::Instance(); shelfWanted_ && shelf && !shelf->IsOpened()) shelfWanted_ = false;
+        int out = 0;
+        for (const auto& item : level->Items())
+            if (item && item->object().ActiveInHierarchy()) ++out;
+        if (out < 2) {
+            // The shelf has no way out yet: with the room nearly empty, begin again as a new run does.
+            Trace("new run: the item records are forgotten");
+            objects::ItemSave::ItemDataTable()->clear();
+            ++freshRuns_;
+            Leave(false, false);
+            continue;
+        }
+        float roll = Float(0, 100);
+        if (roll < 20) Tap();
+        else if (roll < 50) Drag(false);
+        else if (roll < 64) Drag(true);
+        else if (roll < 76) TwoFingers();
+        else if (roll < 80) HomeMidGesture();
+        else if (roll < 86) PauseResume();
+        else if (roll < 96) Swipe();
+        else if (roll < 98.5f) Leave(true);
+        else Leave(false);
+        if (failed_) break;
+        if (!WaitQuiet()) break;
+        CheckQuiet();
+    }
+    if (failed_) return 1;
+    std::printf("soak passed: room %s, seed %llu, %ld input events, %ld gestures, %d re-entries, %ld quiet checks, %d new runs\n",
+                o_.room.c_str(), static_cast<unsigned long long>(o_.seed), events_, gestures_, reentries_, quietChecks_,
+                freshRuns_);
+    std::string kinds;
+    for (const auto& [kind, count] : seen_) kinds += " " + kind + " " + std::to_string(count);
+    std::printf("item places met at rest:%s\n", kinds.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int RunSoak(const SoakOptions& options) {
+    Soak soak(options);
+    return soak.Run();
+}
+
+}  // namespace soak
