@@ -155,7 +155,14 @@ engine::Routine CocktailMachine::StartCocktail(std::string word, int index, int 
         cell->CheckItem(fullItem);
         cell->SetItem(fullItem, true, false);
     }
+    if (auto color = FoodColor(typeCocktail)) fullItem->SetFoodColor(*color);
     LikeTables::ApplyCocktail(full.GetComponent<objects::ItemStatusForCharacters>(), id, typeCocktail);
+}
+
+std::optional<engine::Color> CocktailMachine::FoodColor(TypeCocktail typeCocktail) const {
+    int flavour = static_cast<int>(typeCocktail);
+    if (flavour < 1 || static_cast<size_t>(flavour) > _foodColor.size()) return std::nullopt;
+    return _foodColor[static_cast<size_t>(flavour - 1)];
 }
 
 void CocktailMachine::SetObjectInCell(engine::Ref<world::Cell> cell, bool, bool) {
@@ -327,6 +334,7 @@ engine::Ref<objects::Item> CocktailMachine::ForcedGenerate(const objects::ItemGe
         dishes->SetDishesStatus(static_cast<objects::TypeSpetialItemStatus>(generateParams.Id4));
     }
     if (generateParams.Id2 >= 1 && generateParams.Id2 <= 3) {
+        if (auto color = FoodColor(static_cast<TypeCocktail>(generateParams.Id2))) item->SetFoodColor(*color);
         if (auto cup = created.GetComponent<ItemCocktailMachine>()) cup->SetTypeCocktail(static_cast<TypeCocktail>(generateParams.Id2));
         item->SetID(generateParams.Name);
     }

@@ -85,6 +85,8 @@ private:
     void StartChimeTimer();
     void Complete(const std::vector<engine::Ref<objects::Item>>& cups);
     void PruneItemsInScene();
+    // The food colour of a full cup of that flavour; none when not authored.
+    std::optional<engine::Color> FoodColor(TypeCocktail typeCocktail) const;
     // The template of cup id 1 to 5; none outside.
     const engine::TemplateRef* CupTemplate(int id) const;
 

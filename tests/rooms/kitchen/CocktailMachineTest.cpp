@@ -73,6 +73,7 @@ protected:
                  {"_buttonChoco", 40},
                  {"_buttonStrawberry", 41},
                  {"_buttonVanilla", 42},
+                 {"_foodColor", {{0.4, 0.2, 0.1, 1}, {1, 0.5, 0.6, 1}, {1, 1, 0.9, 1}}},
                  {"_force", 0.3}}}}}},
             {"children", children}};
         nlohmann::json bin = {{"name", "Bin"},
@@ -113,6 +114,7 @@ TEST_F(CocktailMachineTest, ThreeFilledCupsOfTheWantedFlavoursOnTheOrderCellsFin
         EXPECT_EQ(Content(cup), static_cast<TypeCocktail>(i + 1));
         EXPECT_TRUE(cup->CheckTypeTag(world::TypeTag::Food));
         EXPECT_EQ(machine_->GetCellStatus(CellNamed("place" + std::to_string(i))), world::TypeCellStatus::FilledTrue);
+        EXPECT_FLOAT_EQ(cup->GetFoodColor().g, i == 0 ? 0.2f : i == 1 ? 0.5f : 1.0f);
         full.push_back(cup);
     }
     EXPECT_EQ(machine_->ItemsInScene().size(), 3u);
