@@ -8,7 +8,7 @@
 
 namespace kitchen {
 
-ENGINE_REGISTER(Cake, "Sandbox.Gameplay.Kitchen.Cake") {
+ENGINE_REGISTER(Cake, "Sandbox.Gameplay.Kichen.Cake") {
     t.Field("_id", &Cake::_id);
     t.Field("_type", &Cake::_type);
 }

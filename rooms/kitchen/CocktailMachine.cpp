@@ -29,7 +29,7 @@ const engine::Vector3 kChimeOffset{0.052f, 0.8f, 0};
 constexpr std::array<const char*, 3> kWords = {"choco", "strawberry", "vanila"};
 }  // namespace
 
-ENGINE_REGISTER(CocktailMachine, "Sandbox.Gameplay.Kitchen.CocktailMachine") {
+ENGINE_REGISTER(CocktailMachine, "Sandbox.Gameplay.Kichen.CocktailMachine") {
     t.Base<objects::props::CellProp>();
     t.Field("_level", &CocktailMachine::_level);
     t.Field("_force", &CocktailMachine::_force);

@@ -4,14 +4,14 @@
 
 namespace kitchen {
 
-ENGINE_REGISTER(CoctailCell, "Sandbox.Gameplay.Kitchen.CoctailCell") {
+ENGINE_REGISTER(CoctailCell, "Sandbox.Gameplay.Kichen.CoctailCell") {
     t.Field("_skeletonAnimation", &CoctailCell::_skeletonAnimation);
     t.Field("typeCocktail", &CoctailCell::typeCocktail);
     t.Field("dishesID", &CoctailCell::dishesID);
     t.Field("cell", &CoctailCell::cell);
 }
 
-ENGINE_REGISTER(ShelfCocktailMachine, "Sandbox.Gameplay.Kitchen.ShelfCocktailMachine") {
+ENGINE_REGISTER(ShelfCocktailMachine, "Sandbox.Gameplay.Kichen.ShelfCocktailMachine") {
     t.Field("typeCocktail", &ShelfCocktailMachine::typeCocktail);
     t.Field("id", &ShelfCocktailMachine::id);
 }

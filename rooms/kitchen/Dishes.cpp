@@ -21,7 +21,7 @@ constexpr const char* kDirtyEnding = "_dirty";
 constexpr int kFreshDishLayer = 800;
 }  // namespace
 
-ENGINE_REGISTER(Dishes, "Sandbox.Gameplay.Kitchen.Dishes") {
+ENGINE_REGISTER(Dishes, "Sandbox.Gameplay.Kichen.Dishes") {
     t.Field("_itemStatus", &Dishes::_itemStatus);
     t.Field("_templateBowl", &Dishes::_templateBowl);
     t.Field("dirtObject", &Dishes::dirtObject);

@@ -13,7 +13,7 @@ namespace {
 constexpr float kWinParticleLife = 2.0f;
 }
 
-ENGINE_REGISTER(ItemCocktailMachine, "Sandbox.Gameplay.Kitchen.ItemCocktailMachine") {
+ENGINE_REGISTER(ItemCocktailMachine, "Sandbox.Gameplay.Kichen.ItemCocktailMachine") {
     t.Field("typeCocktail", &ItemCocktailMachine::typeCocktail);
     t.Field("_templateParticle", &ItemCocktailMachine::_templateParticle);
     t.Field("_noneSprite", &ItemCocktailMachine::_noneSprite);

@@ -25,7 +25,7 @@ void FadeAll(engine::Ref<Dishes> dishes, float alpha) {
 }
 }  // namespace
 
-ENGINE_REGISTER(KitchenSink, "Sandbox.Gameplay.Kitchen.KitchenSink") {
+ENGINE_REGISTER(KitchenSink, "Sandbox.Gameplay.Kichen.KitchenSink") {
     t.Base<objects::props::CellProp>();
     t.Field("_layerAfterCleaning", &KitchenSink::_layerAfterCleaning);
     t.Field("_skeletonAnimation", &KitchenSink::_skeletonAnimation);

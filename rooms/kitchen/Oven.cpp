@@ -40,7 +40,7 @@ Cake* CakeOf(engine::Ref<objects::Item> item) {
 }
 }  // namespace
 
-ENGINE_REGISTER(Oven, "Sandbox.Gameplay.Kitchen.Oven") {
+ENGINE_REGISTER(Oven, "Sandbox.Gameplay.Kichen.Oven") {
     t.Base<objects::props::CellProp>();
     t.Field("_level", &Oven::_level);
     t.Field("_soundClosed", &Oven::_soundClosed);

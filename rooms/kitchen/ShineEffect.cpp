@@ -6,7 +6,7 @@
 
 namespace kitchen {
 
-ENGINE_REGISTER(ShineEffect, "Sandbox.Gameplay.Kitchen.ShineEffect") {}
+ENGINE_REGISTER(ShineEffect, "Sandbox.Gameplay.Kichen.ShineEffect") {}
 
 void ShineEffect::Start() {
     _item = object().GetComponentInParent<objects::Item>(true);

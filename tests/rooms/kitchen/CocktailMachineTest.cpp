@@ -9,7 +9,7 @@
 #include "rooms/kitchen/Dishes.h"
 #include "rooms/kitchen/ItemCocktailMachine.h"
 #include "rooms/kitchen/LikeTables.h"
-#include "tests/rooms/kitchen/KitchenFixture.h"
+#include "tests/rooms/kitchen/MachinesFixture.h"
 #include "world/MiniGame.h"
 
 using namespace engine;
@@ -19,7 +19,7 @@ using kitchen::TypeCocktail;
 
 namespace {
 
-class CocktailMachineTest : public KitchenTest {
+class CocktailMachineTest : public MachinesTest {
 protected:
     // Three cup places (-6, -4, -2), the order cells (4 choco, 6 strawberry, 8 vanilla, and
     // with extraOrder a fourth at 10 wanting choco), a cabinet cell at -9 and loose cups.
@@ -30,7 +30,7 @@ protected:
             int id = 10 + i;
             auto place = CellObject(id, "place" + std::to_string(i), {-6.0f + 2 * i, 0}, {{"_tag", {{"typeTag", 13}, {"onlyTrueObject", true}}}});
             place["components"].push_back({{"type", "Engine.Skeleton"}, {"id", id + 300}, {"fields", {{"skeletonData", "skeletons/kitchen_cocktail_place.json"}}}});
-            place["components"].push_back({{"type", "Sandbox.Gameplay.Kitchen.CoctailCell"}, {"id", id + 200}, {"fields", {{"_skeletonAnimation", id + 300}}}});
+            place["components"].push_back({{"type", "Sandbox.Gameplay.Kichen.CoctailCell"}, {"id", id + 200}, {"fields", {{"_skeletonAnimation", id + 300}}}});
             children.push_back(place);
             cells.push_back(id + 100);
             places.push_back(id + 200);
@@ -39,7 +39,7 @@ protected:
         for (int i = 0; i < orders; ++i) {
             int id = 20 + i;
             auto order = CellObject(id, "order" + std::to_string(i), {4.0f + 2 * i, 0});
-            order["components"].push_back({{"type", "Sandbox.Gameplay.Kitchen.ShelfCocktailMachine"}, {"fields", {{"typeCocktail", i % 3 + 1}}}});
+            order["components"].push_back({{"type", "Sandbox.Gameplay.Kichen.ShelfCocktailMachine"}, {"fields", {{"typeCocktail", i % 3 + 1}}}});
             children.push_back(order);
             cells.push_back(id + 100);
         }
@@ -56,12 +56,12 @@ protected:
         nlohmann::json listed = nlohmann::json::array();
         for (auto& cup : cups) listed.push_back(cup["id"].get<int>() + 150);
         std::vector<std::string> templates;
-        for (int c = 1; c <= 5; ++c) templates.push_back("KitchenTest/Cup" + std::to_string(c));
+        for (int c = 1; c <= 5; ++c) templates.push_back("MachinesTest/Cup" + std::to_string(c));
         nlohmann::json machine = {
             {"name", "Machine"},
             {"components",
              {{{"type", "Sandbox.Gameplay.Items.ItemGenerator"}},
-              {{"type", "Sandbox.Gameplay.Kitchen.CocktailMachine"},
+              {{"type", "Sandbox.Gameplay.Kichen.CocktailMachine"},
                {"id", 900},
                {"fields",
                 {{"_cells", cells},

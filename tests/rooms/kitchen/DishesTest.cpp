@@ -8,7 +8,7 @@
 #include "rooms/kitchen/Dishes.h"
 #include "rooms/kitchen/KitchenSink.h"
 #include "rooms/kitchen/MetalTrash.h"
-#include "tests/rooms/kitchen/KitchenFixture.h"
+#include "tests/rooms/kitchen/MachinesFixture.h"
 
 using namespace engine;
 using kitchen::Dishes;
@@ -16,16 +16,16 @@ using Status = objects::TypeSpetialItemStatus;
 
 namespace {
 
-class DishesTest : public KitchenTest {
+class DishesTest : public MachinesTest {
 protected:
     // A plate with a dirt overlay, a food picture and a stacking point: object ids id (item),
     // id + 10 (dirt), id + 20 (food), connector as in WithConnector.
     static nlohmann::json Plate(int id, const std::string& name, Vector2 at, bool dirty = false) {
         auto plate = WithConnector(ItemObject(id, name, at, {{"_id", name}}), id);
         plate["components"].push_back({{"type", "Engine.SpriteRenderer"}, {"fields", {{"sortingOrder", 50}}}});
-        plate["components"].push_back({{"type", "Sandbox.Gameplay.Kitchen.Dishes"},
+        plate["components"].push_back({{"type", "Sandbox.Gameplay.Kichen.Dishes"},
                                        {"fields", {{"dirtObject", id + 10}, {"foodObject", id + 20}, {"typeSpetialItemStatus", dirty ? 1 : 0},
-                                                   {"_templateBowl", "KitchenTest/Plate"}}}});
+                                                   {"_templateBowl", "MachinesTest/Plate"}}}});
         plate["components"].push_back({{"type", "Sandbox.Gameplay.Items.ItemStatusForCharacters"}});
         plate["children"].push_back({{"id", id + 10}, {"name", name + " dirt"}, {"components", {{{"type", "Engine.SpriteRenderer"}}}}});
         plate["children"].push_back({{"id", id + 20}, {"name", name + " food"}, {"components", {{{"type", "Engine.SpriteRenderer"}}}}});
@@ -37,12 +37,12 @@ protected:
     void LoadKitchen(nlohmann::json items) {
         auto fresh = Plate(1, "plate", {0, 0});
         fresh.erase("position");
-        engine::Templates::Add("KitchenTest/Plate", nlohmann::json{{"root", fresh}}.dump());
+        engine::Templates::Add("MachinesTest/Plate", nlohmann::json{{"root", fresh}}.dump());
         auto sinkCell = CellObject(60, "sink cell", {0, 0}, {{"_ignoreItemSave", true}});
         nlohmann::json sink = {{"name", "Sink"},
                                {"components",
                                 {{{"type", "Engine.Skeleton"}, {"id", 701}, {"fields", {{"skeletonData", "skeletons/kitchen_sink.json"}, {"sortingOrder", 100}}}},
-                                 {{"type", "Sandbox.Gameplay.Kitchen.KitchenSink"}, {"fields", {{"_cells", {160}}, {"_skeletonAnimation", 701}}}}}},
+                                 {{"type", "Sandbox.Gameplay.Kichen.KitchenSink"}, {"fields", {{"_cells", {160}}, {"_skeletonAnimation", 701}}}}}},
                                {"children", {sinkCell}}};
         nlohmann::json bin = {{"name", "Bin"},
                               {"position", {8, 0, 0}},

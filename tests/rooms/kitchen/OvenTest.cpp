@@ -6,7 +6,7 @@
 #include "objects/ItemConnector.h"
 #include "rooms/kitchen/Cake.h"
 #include "rooms/kitchen/Oven.h"
-#include "tests/rooms/kitchen/KitchenFixture.h"
+#include "tests/rooms/kitchen/MachinesFixture.h"
 #include "world/MiniGame.h"
 
 using namespace engine;
@@ -15,18 +15,18 @@ using kitchen::Oven;
 
 namespace {
 
-class OvenTest : public KitchenTest {
+class OvenTest : public MachinesTest {
 protected:
-    // Layer templates "KitchenTest/cake-<collection>-<part>"; the oven bakes only these.
+    // Layer templates "MachinesTest/cake-<collection>-<part>"; the oven bakes only these.
     static std::string Layer(const std::string& collection, int part) {
         static const char* parts[] = {"bottom", "middle", "top"};
-        return "KitchenTest/cake-" + collection + "-" + parts[part];
+        return "MachinesTest/cake-" + collection + "-" + parts[part];
     }
     static void AddLayer(const std::string& collection, int part) {
         auto layer = WithConnector(ItemObject(1, Layer(collection, part).substr(12), {0, 0}, {{"_typeTag", 11}}), 1);
         layer.erase("position");
         layer["components"].push_back({{"type", "Engine.SpriteRenderer"}});
-        layer["components"].push_back({{"type", "Sandbox.Gameplay.Kitchen.Cake"}, {"fields", {{"_id", part}, {"_type", collection}}}});
+        layer["components"].push_back({{"type", "Sandbox.Gameplay.Kichen.Cake"}, {"fields", {{"_id", part}, {"_type", collection}}}});
         Templates::Add(Layer(collection, part), nlohmann::json{{"root", layer}}.dump());
     }
     // An oven at (0, 0) with its dough cell, a desk cell at (6, 0) and doughs in the room.
@@ -40,7 +40,7 @@ protected:
             {"components",
              {{{"type", "Engine.Skeleton"}, {"id", 601}, {"fields", {{"skeletonData", "skeletons/kitchen_oven.json"}}}},
               {{"type", "Sandbox.Gameplay.Items.ItemGenerator"}},
-              {{"type", "Sandbox.Gameplay.Kitchen.Oven"},
+              {{"type", "Sandbox.Gameplay.Kichen.Oven"},
                {"fields",
                 {{"_cells", {150}},
                  {"deskCell", 151},

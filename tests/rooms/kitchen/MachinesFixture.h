@@ -10,7 +10,7 @@
 #include "tests/world/PropFixture.h"
 
 // A room with kitchen machines authored as scene data, and loose items to carry into them.
-class KitchenTest : public PropRoomTest {
+class MachinesTest : public PropRoomTest {
 protected:
     void SetUp() override {
         PropRoomTest::SetUp();
@@ -27,17 +27,17 @@ protected:
     static nlohmann::json Cup(int id, const std::string& name, engine::Vector2 at, int cupId) {
         auto cup = ItemObject(id, name, at, {{"_typeTags", {13}}, {"_id", "item_cup" + std::to_string(cupId)}});
         cup["components"].push_back({{"type", "Engine.SpriteRenderer"}});
-        cup["components"].push_back({{"type", "Sandbox.Gameplay.Kitchen.Dishes"}});
-        cup["components"].push_back({{"type", "Sandbox.Gameplay.Kitchen.ItemCocktailMachine"}, {"id", id + 150}, {"fields", {{"_id", cupId}}}});
+        cup["components"].push_back({{"type", "Sandbox.Gameplay.Kichen.Dishes"}});
+        cup["components"].push_back({{"type", "Sandbox.Gameplay.Kichen.ItemCocktailMachine"}, {"id", id + 150}, {"fields", {{"_id", cupId}}}});
         cup["components"].push_back({{"type", "Sandbox.Gameplay.Items.ItemStatusForCharacters"}});
         return cup;
     }
-    // The cup templates "KitchenTest/Cup1" to "KitchenTest/Cup5".
+    // The cup templates "MachinesTest/Cup1" to "MachinesTest/Cup5".
     static void AddCupTemplates() {
         for (int cupId = 1; cupId <= 5; ++cupId) {
             auto root = Cup(1, "cup" + std::to_string(cupId), {0, 0}, cupId);
             root.erase("position");
-            engine::Templates::Add("KitchenTest/Cup" + std::to_string(cupId), nlohmann::json{{"root", root}}.dump());
+            engine::Templates::Add("MachinesTest/Cup" + std::to_string(cupId), nlohmann::json{{"root", root}}.dump());
         }
     }
     // The item's stacking point on its top edge: connector object id + 300, component id + 200.

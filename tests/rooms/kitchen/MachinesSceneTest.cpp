@@ -8,13 +8,13 @@
 #include "rooms/kitchen/KitchenSink.h"
 #include "rooms/kitchen/MetalTrash.h"
 #include "rooms/kitchen/Oven.h"
-#include "tests/rooms/kitchen/KitchenFixture.h"
+#include "tests/rooms/kitchen/MachinesFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class KitchenSceneTest : public KitchenTest {
+class MachinesSceneTest : public MachinesTest {
 protected:
     void LoadKitchen() {
         ASSERT_TRUE(H().LoadScene("Kitchen"));
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(KitchenSceneTest, TheAuthoredMachinesStartWithoutErrorsAndAFingerTapFillsACup) {
+TEST_F(MachinesSceneTest, TheAuthoredMachinesStartWithoutErrorsAndAFingerTapFillsACup) {
     LogCapture log;
     LoadKitchen();
     auto machine = Object::FindFirst<kitchen::CocktailMachine>();
