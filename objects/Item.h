@@ -166,6 +166,7 @@ public:
     std::shared_ptr<CharacterClothing> Skin() const { return _currentClothes; }
     TypeClothes GetTypeClothes() const { return _currentClothes ? _currentClothes->GetTypeClothes() : TypeClothes::Jumpsuit; }
     engine::Color GetFoodColor() const { return _foodColor; }
+    void SetFoodColor(engine::Color color) { _foodColor = color; }
     int GetExtraLayer() const { return _extraLayer; }
 
     void Start() override;

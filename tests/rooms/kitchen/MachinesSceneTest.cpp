@@ -1,0 +1,65 @@
+#include <string>
+
+#include "engine/core/Log.h"
+
+#include "objects/Item.h"
+#include "rooms/kitchen/CocktailMachine.h"
+#include "rooms/kitchen/ItemCocktailMachine.h"
+#include "rooms/kitchen/KitchenSink.h"
+#include "rooms/kitchen/MetalTrash.h"
+#include "rooms/kitchen/Oven.h"
+#include "tests/rooms/kitchen/MachinesFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class MachinesSceneTest : public MachinesTest {
+protected:
+    void LoadKitchen() {
+        ASSERT_TRUE(H().LoadScene("Kitchen"));
+        H().StepSeconds(1);
+        ASSERT_TRUE(world::Level::Instance() && world::Level::Instance()->IsBuilt());
+    }
+    static Ref<world::Cell> CellIn(const std::string& prop, const std::string& cell) {
+        Object o = Object::Find(prop + "(Clone)");
+        if (!o) o = Object::Find(prop);
+        for (auto& c : o.GetComponentsInChildren<world::Cell>(true))
+            if (c->object().Name() == cell) return c;
+        return {};
+    }
+};
+
+TEST_F(MachinesSceneTest, TheAuthoredMachinesStartWithoutErrorsAndAFingerTapFillsACup) {
+    LogCapture log;
+    LoadKitchen();
+    auto machine = Object::FindFirst<kitchen::CocktailMachine>();
+    ASSERT_TRUE(machine);
+    ASSERT_TRUE(Object::FindFirst<kitchen::KitchenSink>());
+    ASSERT_TRUE(Object::FindFirst<kitchen::Oven>());
+    ASSERT_TRUE(Object::FindFirst<kitchen::MetalTrash>());
+    EXPECT_EQ(machine->ItemsInScene().size(), 4u);
+    // The cup that starts full is a strawberry one.
+    for (auto& cup : machine->ItemsInScene())
+        if (cup->ID() == 4) EXPECT_EQ(cup->TypeCocktail(), kitchen::TypeCocktail::Strawberry);
+
+    auto place = CellIn("Milkshake Machine", "cup place vanilla");
+    ASSERT_TRUE(place);
+    auto cup = ItemNamed("cup3");
+    Drop(cup, At(place));
+    ASSERT_TRUE(place->GetItem() == cup);
+
+    // A finger on the vanilla button.
+    Object button = Object::Find("button_vanilla");
+    Vector2 at = ScreenOf(button);
+    H().TouchDown(0, at);
+    H().Step();
+    H().TouchUp(0, at);
+    H().StepSeconds(2);
+    auto full = place->GetItem();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->GetId(), "food_cocktail_vanilla3");
+    for (auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+}  // namespace
