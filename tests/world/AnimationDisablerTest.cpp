@@ -6,6 +6,7 @@
 #include "engine/device/DeviceProfile.h"
 #include "objects/Character.h"
 #include "objects/CharacterAnim.h"
+#include "tests/frame/mainmenu/MenuFixture.h"
 #include "tests/world/RoomFixture.h"
 #include "world/AnimationDisabler.h"
 #include "world/SkeletonByScreenDisabler.h"
@@ -158,6 +159,39 @@ TEST_F(AnimationDisablerTest, TheFavouredCharactersRotateEveryThreeAndAHalfSecon
     EXPECT_LT(changes.front(), 3.6f);
     for (size_t i = 1; i < changes.size(); ++i) EXPECT_NEAR(changes[i] - changes[i - 1], 3.5f, 0.1f);
     EXPECT_LE(changes.size(), 3u);
+}
+
+// On a small device every room throttles its whole cast, and plays on without a warning.
+class ThrottledRoomsTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        DeviceFacts facts = DeviceProfile::Get();
+        facts.memoryMb = 2048;
+        DeviceProfile::Set(facts);
+    }
+};
+
+TEST_F(ThrottledRoomsTest, EveryRoomThrottlesItsCast) {
+    OpenMenu();
+    ASSERT_TRUE(AnalyticsReady());
+    for (const char* room : {"Lobby", "Bedroom", "Classroom", "Kitchen", "Playroom"}) {
+        SCOPED_TRACE(room);
+        H().Step(40);
+        H().Tap(ScreenOf(std::string("Window ") + room));
+        ASSERT_TRUE(StepUntilScene(room));
+        auto level = world::Level::Instance();
+        ASSERT_TRUE(level);
+        Object holder = Object::Find("AnimationDisabler");
+        ASSERT_TRUE(holder);
+        auto throttle = holder.GetComponent<world::AnimationDisabler>();
+        ASSERT_FALSE(level->Characters().empty());
+        EXPECT_EQ(throttle->Animations().size(), level->Characters().size());
+        H().StepSeconds(4.0f);
+        H().Tap({110, 970});
+        ASSERT_TRUE(StepUntilScene("MainMenu"));
+    }
+    EXPECT_EQ(H().WarningCount(), 0);
 }
 
 }  // namespace
