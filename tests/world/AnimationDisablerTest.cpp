@@ -161,6 +161,24 @@ TEST_F(AnimationDisablerTest, TheFavouredCharactersRotateEveryThreeAndAHalfSecon
     EXPECT_LE(changes.size(), 3u);
 }
 
+// With three characters or fewer out of the shelf, each visible one animates at full rate once
+// the first reshuffle has listed them, whatever its place in the order.
+TEST_F(AnimationDisablerTest, AFewCharactersOutOfTheShelfAllAnimate) {
+    Enter(2048, kSixInView);
+    for (int i = 0; i < 3; ++i) Object::Find("c" + std::to_string(i)).GetComponent<objects::Character>()->SetIsInShelf(true);
+    H().StepSeconds(3.6f);
+    int pastTheFirstFour = 0;  // rounds where one out of the shelf was beyond the first four
+    for (int round = 0; round < 6; ++round) {
+        auto order = Order();
+        for (size_t k = 4; k < order.size(); ++k) pastTheFirstFour += std::stoi(order[k].substr(1)) >= 3;
+        RestartIdles();
+        H().Step();
+        for (const auto& name : HeldBack()) EXPECT_LT(std::stoi(name.substr(1)), 3) << name << " is out of the shelf";
+        H().StepSeconds(3.5f);
+    }
+    EXPECT_GT(pastTheFirstFour, 0);
+}
+
 // On a small device every room throttles its whole cast, and plays on without a warning.
 class ThrottledRoomsTest : public MenuTest {
 protected:
