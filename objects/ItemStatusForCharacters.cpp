@@ -1,6 +1,7 @@
 #include "objects/ItemStatusForCharacters.h"
 
 #include "engine/scene/Reflection.h"
+#include "objects/CastOrder.h"
 
 namespace objects {
 
@@ -10,18 +11,28 @@ ENGINE_REGISTER(StatusForCharacter, "Sandbox.Gameplay.Items.StatusForCharacter")
 }
 
 ENGINE_REGISTER(ItemStatusForCharacters, "Sandbox.Gameplay.Items.ItemStatusForCharacters") {
-    t.Field("_statuses", &ItemStatusForCharacters::_statuses);
+    t.Field("_statusForCharacters", &ItemStatusForCharacters::_statusForCharacters);
+}
+
+ItemStatusForCharacters::ItemStatusForCharacters() {
+    _statusForCharacters.reserve(kCastTableOrder.size());
+    for (TypeCharacter character : kCastTableOrder) _statusForCharacters.emplace_back(character);
 }
 
 TypePreferredItem ItemStatusForCharacters::GetPreferredItem(TypeCharacter typeCharacter) const {
-    for (const auto& row : _statuses)
+    for (const auto& row : _statusForCharacters)
         if (row.typeCharacter == typeCharacter) return row.typePreferredItem;
     return TypePreferredItem::None;
 }
 
 void ItemStatusForCharacters::UpdateStatuses(TypeCharacter typeCharacter, TypePreferredItem typePreferredItem) {
-    for (auto& row : _statuses)
+    for (auto& row : _statusForCharacters)
         if (row.typeCharacter == typeCharacter) row.typePreferredItem = typePreferredItem;
+}
+
+// Taken by value: a caller may hand in this very table.
+void ItemStatusForCharacters::UpdateStatuses(std::vector<StatusForCharacter> statusForCharacters) {
+    _statusForCharacters = std::move(statusForCharacters);
 }
 
 }  // namespace objects

@@ -158,7 +158,7 @@ protected:
 nlohmann::json Likes(TypeCharacter who, objects::TypePreferredItem what) {
     nlohmann::json row = {{"typeCharacter", static_cast<int>(who)}, {"typePreferredItem", static_cast<int>(what)}};
     nlohmann::json component = {{"type", "Sandbox.Gameplay.Items.ItemStatusForCharacters"},
-                                {"fields", {{"_statuses", nlohmann::json::array({row})}}}};
+                                {"fields", {{"_statusForCharacters", nlohmann::json::array({row})}}}};
     return nlohmann::json::array({component});
 }
 
