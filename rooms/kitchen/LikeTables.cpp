@@ -29,14 +29,14 @@ constexpr Row kDirty = "NNNDDDNDDND";
 constexpr Row kClean = "NNNLLLNLLNL";
 
 void Apply(objects::ItemStatusForCharacters& statuses, Row row) {
-    statuses._statuses.clear();
+    statuses._statusForCharacters.clear();
     for (size_t i = 0; i < kColumns.size(); ++i) {
         objects::StatusForCharacter entry;
         entry.typeCharacter = kColumns[i];
         entry.typePreferredItem = row[i] == 'L'   ? TypePreferredItem::Like
                                   : row[i] == 'D' ? TypePreferredItem::Dislike
                                                   : TypePreferredItem::None;
-        statuses._statuses.push_back(entry);
+        statuses._statusForCharacters.push_back(entry);
     }
 }
 

@@ -266,13 +266,13 @@ TEST(CocktailLikeTable, EachFlavourAndKindHasItsRowAndOtherValuesChangeNothing) 
                  {2, TypeCocktail::Strawberry, C::Pirra, P::Dislike}, {5, TypeCocktail::Vanilla, C::Mirsel, P::Dislike}};
     for (const auto& c : cases) {
         ASSERT_TRUE(kitchen::LikeTables::ApplyCocktail(likes, c.id, c.flavour));
-        EXPECT_EQ(likes->_statuses.size(), 11u);
+        EXPECT_EQ(likes->_statusForCharacters.size(), 11u);
         EXPECT_EQ(likes->GetPreferredItem(c.who), c.expected) << c.id << " " << static_cast<int>(c.flavour);
     }
-    auto before = likes->_statuses.size();
+    auto before = likes->_statusForCharacters.size();
     EXPECT_FALSE(kitchen::LikeTables::ApplyCocktail(likes, 6, TypeCocktail::Choco));
     EXPECT_FALSE(kitchen::LikeTables::ApplyCocktail(likes, 2, TypeCocktail::None));
-    EXPECT_EQ(likes->_statuses.size(), before);
+    EXPECT_EQ(likes->_statusForCharacters.size(), before);
     EXPECT_EQ(likes->GetPreferredItem(C::Mirsel), P::Dislike);
 }
 
