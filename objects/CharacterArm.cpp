@@ -96,14 +96,12 @@ void CharacterArm::SetActiveItem(bool value) {
 
 void CharacterArm::SetListeners() {
     if (!_item) return;
-    for (auto& component : _item->object().GetComponents<engine::Component>())
-        if (auto* listener = dynamic_cast<ICharacterArmListener*>(component.Get())) listener->Set(*this);
+    for (auto& listener : _item->object().GetComponents<ICharacterArmListener>()) listener->Set(*this);
 }
 
 void CharacterArm::UnsetListeners() {
     if (!_item) return;
-    for (auto& component : _item->object().GetComponents<engine::Component>())
-        if (auto* listener = dynamic_cast<ICharacterArmListener*>(component.Get())) listener->Unset(*this);
+    for (auto& listener : _item->object().GetComponents<ICharacterArmListener>()) listener->Unset(*this);
 }
 
 }  // namespace objects

@@ -94,14 +94,12 @@ void CharacterHat::SetActiveItem(bool value) {
 
 void CharacterHat::SetListeners() {
     if (!_item) return;
-    for (auto& component : _item->object().GetComponents<engine::Component>())
-        if (auto* listener = dynamic_cast<ICharacterHatListener*>(component.Get())) listener->Set(*this);
+    for (auto& listener : _item->object().GetComponents<ICharacterHatListener>()) listener->Set(*this);
 }
 
 void CharacterHat::UnsetListeners() {
     if (!_item) return;
-    for (auto& component : _item->object().GetComponents<engine::Component>())
-        if (auto* listener = dynamic_cast<ICharacterHatListener*>(component.Get())) listener->Unset(*this);
+    for (auto& listener : _item->object().GetComponents<ICharacterHatListener>()) listener->Unset(*this);
 }
 
 }  // namespace objects

@@ -19,9 +19,7 @@ bool Bin::IsBinCell(engine::Object cell) {
     if (!cell) return false;
     engine::Transform parent = cell.transform().Parent();
     if (!parent) return false;
-    for (auto& component : parent.object().GetComponents<engine::Component>())
-        if (dynamic_cast<const world::ITrash*>(component.Get())) return true;
-    return false;
+    return static_cast<bool>(parent.object().GetComponent<world::ITrash>());
 }
 
 }  // namespace objects::props
