@@ -1,6 +1,11 @@
 #include "KitchenFixture.h"
+#include "engine/anim/ParticleSystem.h"
 #include "objects/Item.h"
 #include "rooms/kitchen/CellSorter.h"
+#include "rooms/kitchen/CocktailMachine.h"
+#include "rooms/kitchen/CookingSoup.h"
+#include "rooms/kitchen/IceCreamMachine.h"
+#include "rooms/kitchen/Oven.h"
 #include "rooms/kitchen/KitchenBowl.h"
 #include "rooms/kitchen/RecipeBoard.h"
 #include "rooms/kitchen/Sorter.h"
@@ -31,7 +36,34 @@ protected:
         H().TouchUp(0, ScreenOf(to));
         H().Step();
     }
+    // The room's one fireworks effect has particles in the air.
+    static bool FireworksShowing() {
+        Object fireworks = Object::Find("Fireworks");
+        if (!fireworks) return false;
+        for (const char* side : {"Left", "Right"})
+            for (auto& system : ParticleSystem::ChildSystems(fireworks.transform().Find(side)))
+                if (!system->Particles().empty()) return true;
+        return false;
+    }
 };
+
+TEST_F(KitchenSceneTest, EveryMachineRaisesTheRoomsOneFireworks) {
+    EnterKitchen();
+    std::vector<Ref<world::EventObject>> machines{Object::FindFirst<kitchen::CocktailMachine>(), Object::FindFirst<kitchen::Oven>(),
+                                                  Object::FindFirst<kitchen::Sorter>(), Object::FindFirst<kitchen::CookingSoup>(),
+                                                  Object::FindFirst<kitchen::IceCreamMachine>()};
+    for (size_t i = 0; i < machines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(machines[i]);
+        EXPECT_FALSE(FireworksShowing());
+        Audio::ClearPlayLog();
+        machines[i]->InvokeFireworksEvent();
+        H().StepSeconds(0.2f);
+        EXPECT_TRUE(FireworksShowing());
+        EXPECT_EQ(Plays("audio/sounds/interface/gate-right"), 1);
+        H().StepSeconds(3);
+    }
+}
 
 TEST_F(KitchenSceneTest, TheSorterAsAuthoredIsSolvedByTapsAndDrags) {
     EnterKitchen();
@@ -49,11 +81,16 @@ TEST_F(KitchenSceneTest, TheSorterAsAuthoredIsSolvedByTapsAndDrags) {
         Vector3 at = cell->spawnTransform.Position();
         shapes.push_back({at.x, at.y});
     }
+    bool fireworks = false;
     for (auto at : shapes) {
         Drag(at, {hole.x, hole.y});
-        H().StepSeconds(1);
+        for (int frame = 0; frame < 60; ++frame) {
+            H().Step();
+            fireworks = fireworks || FireworksShowing();
+        }
     }
     EXPECT_EQ(PuzzleEvents(), std::vector<std::string>{"game_sort_shape2"});
+    EXPECT_TRUE(fireworks);
     EXPECT_EQ(H().WarningCount(), 0);
 }
 
