@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "KitchenFixture.h"
 #include "engine/anim/ParticleSystem.h"
 #include "objects/Item.h"
+#include "objects/ItemSave.h"
 #include "rooms/kitchen/CellSorter.h"
 #include "rooms/kitchen/CocktailMachine.h"
 #include "rooms/kitchen/CookingSoup.h"
@@ -9,6 +12,7 @@
 #include "rooms/kitchen/KitchenBowl.h"
 #include "rooms/kitchen/RecipeBoard.h"
 #include "rooms/kitchen/Sorter.h"
+#include "rooms/kitchen/Towel.h"
 
 using namespace engine;
 
@@ -112,6 +116,30 @@ TEST_F(KitchenSceneTest, TheSoupGameAsAuthoredCompletesFromTheBowlsOffers) {
     H().StepSeconds(2);
     EXPECT_EQ(PuzzleEvents(), std::vector<std::string>{"game_cooking1"});
     EXPECT_EQ(H().WarningCount(), 0);
+}
+
+// The towel is one of the room's items, saved like them, and hangs on the room's hanger.
+TEST_F(KitchenSceneTest, TheTowelIsARoomItemThatHangsOnTheHanger) {
+    EnterKitchen();
+    auto look = Object::FindFirst<kitchen::Towel>();
+    ASSERT_TRUE(look);
+    auto towel = look->GetComponent<objects::Item>();
+    auto& items = world::Level::Instance()->Items();
+    ASSERT_NE(std::find(items.begin(), items.end(), towel), items.end());
+    EXPECT_EQ(towel->IdForSave, world::Level::Instance()->GetSceneId() + static_cast<int>(std::find(items.begin(), items.end(), towel) - items.begin()));
+
+    // The hanger is at the room's right end: scroll it into view.
+    world::Level::Instance()->transform().SetPosition({-8, 0, 0});
+    H().Step(2);
+    Object hook = Object::Find("hook 0");
+    ASSERT_TRUE(hook);
+    Vector3 from = towel->transform().Position(), to = hook.transform().Position();
+    Drag({from.x, from.y}, {to.x, to.y});
+    H().StepSeconds(0.5f);
+    ASSERT_TRUE(towel->GetCell() && towel->GetCell()->object() == hook);
+    EXPECT_FALSE(look->_spriteRenderer->Enabled());
+    EXPECT_TRUE(look->_alternative1->object().ActiveSelf());
+    EXPECT_EQ(objects::ItemSave::GetItemData(towel->IdForSave).TypeState, objects::TypeSaveState::Cell);
 }
 
 }  // namespace
