@@ -7,12 +7,14 @@
 #include "rooms/kitchen/CellSorter.h"
 #include "rooms/kitchen/CocktailMachine.h"
 #include "rooms/kitchen/CookingSoup.h"
+#include "rooms/kitchen/Extractor.h"
 #include "rooms/kitchen/IceCreamMachine.h"
 #include "rooms/kitchen/Oven.h"
 #include "rooms/kitchen/KitchenBowl.h"
 #include "rooms/kitchen/RecipeBoard.h"
 #include "rooms/kitchen/Sorter.h"
 #include "rooms/kitchen/Towel.h"
+#include "rooms/kitchen/WindowBird.h"
 
 using namespace engine;
 
@@ -140,6 +142,34 @@ TEST_F(KitchenSceneTest, TheTowelIsARoomItemThatHangsOnTheHanger) {
     EXPECT_FALSE(look->_spriteRenderer->Enabled());
     EXPECT_TRUE(look->_alternative1->object().ActiveSelf());
     EXPECT_EQ(objects::ItemSave::GetItemData(towel->IdForSave).TypeState, objects::TypeSaveState::Cell);
+}
+
+// The hood as authored hums in a loop once its start is over; the window's bird flies its time.
+TEST_F(KitchenSceneTest, TheHoodReachesItsHumAndTheWindowItsBird) {
+    EnterKitchen();
+    auto hood = Object::FindFirst<kitchen::Extractor>();
+    auto window = Object::FindFirst<kitchen::WindowBird>();
+    ASSERT_TRUE(hood && window);
+    Vector3 at = hood->transform().Position();
+    H().Tap(ScreenOf(Vector2{at.x, at.y}));
+    EXPECT_EQ(hood->_skeletonAnimation->Current(0).AnimationName(), "start");
+    H().StepSeconds(1);
+    EXPECT_EQ(hood->_skeletonAnimation->Current(0).AnimationName(), "action");
+    EXPECT_TRUE(hood->_skeletonAnimation->Current(0).Loop());
+    EXPECT_TRUE(hood->_audioSource->IsPlaying() && hood->_audioSource->Loop());
+    H().Tap(ScreenOf(Vector2{at.x, at.y}));
+    EXPECT_EQ(hood->_skeletonAnimation->Current(0).AnimationName(), "finish");
+    EXPECT_FALSE(hood->_audioSource->Loop());
+
+    at = window->transform().Position();
+    H().Tap(ScreenOf(Vector2{at.x, at.y}));
+    ASSERT_TRUE(window->isPlayAnimation);
+    std::string bird = window->_skeletonAnimation->Current(0).AnimationName();
+    EXPECT_TRUE(bird == "bird-1" || bird == "bird-2") << bird;
+    H().StepSeconds(1);
+    EXPECT_TRUE(window->isPlayAnimation);
+    H().StepSeconds(1);
+    EXPECT_FALSE(window->isPlayAnimation);
 }
 
 }  // namespace
