@@ -8,6 +8,7 @@
 #include "rooms/kitchen/CocktailMachine.h"
 #include "rooms/kitchen/CookingSoup.h"
 #include "rooms/kitchen/Extractor.h"
+#include "rooms/kitchen/Fridge.h"
 #include "rooms/kitchen/IceCreamMachine.h"
 #include "rooms/kitchen/Oven.h"
 #include "rooms/kitchen/KitchenBowl.h"
@@ -170,6 +171,40 @@ TEST_F(KitchenSceneTest, TheHoodReachesItsHumAndTheWindowItsBird) {
     EXPECT_TRUE(window->isPlayAnimation);
     H().StepSeconds(1);
     EXPECT_FALSE(window->isPlayAnimation);
+}
+
+// What the fridge hands out goes to a generator slot of the room; the kitchen entered again
+// builds cleanly with every slot at its room id and the fridge stocked anew.
+TEST_F(KitchenSceneTest, AnItemTakenFromTheFridgeFindsItsSlotAndTheKitchenIsEnteredAgainCleanly) {
+    EnterKitchen();
+    auto fridge = Object::FindFirst<kitchen::Fridge>();
+    ASSERT_TRUE(fridge);
+    // The fridge is at the room's left end: scroll it into view, open it.
+    world::Level::Instance()->transform().SetPosition({8, 0, 0});
+    H().Step(2);
+    Vector3 at = fridge->transform().Position();
+    H().Tap(ScreenOf(Vector2{at.x, at.y - 0.8f}));
+    H().StepSeconds(1);
+    ASSERT_TRUE(fridge->IsOpen());
+    auto shelf = fridge->spawnCels[0];
+    auto taken = shelf->GetItem();
+    ASSERT_TRUE(taken);
+    Vector3 from = taken->transform().Position();
+    Drag({from.x, from.y}, {from.x + 5, from.y - 1});
+    H().StepSeconds(1);
+    EXPECT_FALSE(shelf->GetItem() == taken);
+    EXPECT_EQ(H().WarningCount(), 0);
+
+    EnterKitchen();
+    auto level = world::Level::Instance();
+    ASSERT_FALSE(level->_generators.empty());
+    for (size_t i = 0; i < level->_generators.size(); ++i) {
+        ASSERT_TRUE(level->_generators[i]) << i;
+        EXPECT_EQ(level->_generators[i]->GetId(), level->GetSceneId() + static_cast<int>(i));
+    }
+    fridge = Object::FindFirst<kitchen::Fridge>();
+    for (auto& cell : fridge->spawnCels) EXPECT_TRUE(cell->GetItem());
+    EXPECT_EQ(H().WarningCount(), 0);
 }
 
 }  // namespace
