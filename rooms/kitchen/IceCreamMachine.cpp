@@ -142,6 +142,8 @@ engine::Routine IceCreamMachine::MakeIceCream(float after) {
         if (auto flavour = Flavour(_currentNameSprite)) {
             iceCream->Inicialize(flavour->sprite.Get(), flavour->position.x, flavour->position.y, flavour->spriteIcon.Get());
             item->SetID(flavour->eventID);
+            // What a character that eats it scatters.
+            item->SetFoodColor(flavour->particleColor);
         }
         item->Initialize(true);
         item->ChangeLayer(-7);
@@ -262,7 +264,10 @@ engine::Ref<objects::Item> IceCreamMachine::ForcedGenerate(const objects::ItemGe
     auto iceCream = made.GetComponent<IceCream>();
     if (auto flavour = Flavour(params.Name)) {
         if (iceCream) iceCream->Inicialize(flavour->sprite.Get(), flavour->position.x, flavour->position.y, flavour->spriteIcon.Get());
-        if (item) item->SetID(flavour->eventID);
+        if (item) {
+            item->SetID(flavour->eventID);
+            item->SetFoodColor(flavour->particleColor);
+        }
     }
     return item;
 }

@@ -49,6 +49,7 @@ protected:
         banana.id = "banana";
         banana.eventID = "ice_cream_banana";
         banana.position = {0, 0.4f};
+        banana.particleColor = {1, 0.9f, 0.2f, 1};
         machine_->_iceCreamHeadSprite = {banana};
         for (int i = 0; i < 5; ++i) {
             Object star = Object::Create("star " + std::to_string(i), o.transform());
@@ -77,6 +78,14 @@ TEST_F(IceCreamMachineTest, FiveCountedFruitsLightTheStarsAndFinishTheGame) {
     EXPECT_EQ(IceCreams(), 1);
     auto made = Object::FindAll<kitchen::IceCream>()[0];
     EXPECT_EQ(made->GetComponent<objects::Item>()->GetId(), "ice_cream_banana");
+    // Eaten, it scatters its flavour's colour; so does the one the room makes again on re-entry.
+    EXPECT_EQ(made->GetComponent<objects::Item>()->GetFoodColor(), (Color{1, 0.9f, 0.2f, 1}));
+    objects::ItemGenerateParams again;
+    again.Name = "banana";
+    auto remade = machine_->ForcedGenerate(again);
+    ASSERT_TRUE(remade);
+    EXPECT_EQ(remade->GetFoodColor(), (Color{1, 0.9f, 0.2f, 1}));
+    Object::Destroy(remade->object());
     EXPECT_EQ(Stars(), (std::vector<int>{2, 0, 0, 0, 0}));
     Feed(1);
     Feed(2);
