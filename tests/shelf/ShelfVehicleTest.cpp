@@ -1,0 +1,347 @@
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "ShelfFixture.h"
+#include "engine/io/SafePath.h"
+#include "engine/scene/Assets.h"
+#include "frame/scenes/ISceneLifeTimeController.h"
+#include "frame/services/AllServices.h"
+#include "objects/CharacterDrag.h"
+#include "objects/ItemSave.h"
+#include "objects/Transport.h"
+#include "shelf/ButtonClean.h"
+#include "shelf/ShelfItemTransport.h"
+#include "shelf/TransportInShelf.h"
+#include "world/Cell.h"
+#include "world/ClickController.h"
+#include "world/PoofEffect.h"
+#include "world/ShelfContentItems.h"
+#include "world/TransportCell.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFloorLine = -5.17f;
+
+// The kitchen with a toy car added to its shelf: a shelf vehicle whose placed vehicle seats one
+// rider or holds one item.
+class ShelfVehicleTest : public ShelfTest {
+protected:
+    void SetUp() override {
+        ShelfTest::SetUp();
+        const std::filesystem::path data = std::filesystem::path(SANDBOX_TEST_DATA_DIR) / "shelf";
+        source_ = Assets::AddFileSource([data](const std::string& relative) -> std::optional<std::string> {
+            auto path = SafePath::Join(data, relative);
+            if (!path || !std::filesystem::is_regular_file(*path)) return std::nullopt;
+            return path->string();
+        });
+        auto items = Assets::Load<world::ShelfContentItems>("Shelf/KitchenItems");
+        ASSERT_TRUE(items);
+        items->_items.push_back(TemplateRef("Test/ToyCar"));
+    }
+    void TearDown() override {
+        Assets::RemoveFileSource(source_);
+        ShelfTest::TearDown();
+    }
+
+    static Ref<objects::Item> Car() {
+        for (const auto& item : ShelfItems())
+            if (item->GetComponent<shelf::TransportInShelf>()) return item;
+        return {};
+    }
+    static Ref<shelf::TransportInShelf> Entry() { return Car() ? Car()->GetComponent<shelf::TransportInShelf>() : Ref<shelf::TransportInShelf>(); }
+    static Ref<shelf::ShelfItemTransport> Placed() { return Entry() ? Entry()->CreatedTransport() : Ref<shelf::ShelfItemTransport>(); }
+    static objects::ItemData Record() { return objects::ItemSave::GetItemData(Car()->IdForSave); }
+    static bool InTray(const Ref<objects::Item>& item) {
+        Transform parent = item->transform().Parent();
+        return item->IsInShelf() && parent && parent.object().GetComponent<shelf::ShelfParent>();
+    }
+
+    void OpenVehicleTab() {
+        if (!Shelf()->IsOpened()) {
+            Shelf()->Open();
+            H().StepSeconds(0.5f);
+        }
+        Shelf()->SelectContent(Tab(shelf::ShelfItemType::Transport));
+        H().StepSeconds(0.5f);
+    }
+    // Takes the car from its slot up to the room point (x, y), holding it there.
+    void DragOutTo(float x, float y) {
+        Vector2 at = ScreenOf(Car()->object());
+        H().TouchDown(0, at);
+        H().Step();
+        Vector2 up{at.x, WorldToScreen(0, 0).y};
+        Slide(0, at, up, 20);
+        Slide(0, up, WorldToScreen(x, y), 20);
+        H().StepSeconds(0.5f);
+    }
+    // Drags out and lets go in the room: the car is placed on the floor line.
+    void PlaceByDrop(float x) {
+        DragOutTo(x, 0);
+        H().TouchUp(0, WorldToScreen(x, 0));
+        H().StepSeconds(0.5f);
+    }
+
+    int source_ = 0;
+};
+
+// Dropped in the room, the car grows to 1.3 and slides to the floor line below the drop within
+// 0.2 s; its placed vehicle stands there, takes the room's cell list, and the record holds the place.
+TEST_F(ShelfVehicleTest, ADropInTheRoomPlacesTheVehicleOnTheFloorLine) {
+    EnterSeen();
+    OpenVehicleTab();
+    auto car = Car();
+    ASSERT_TRUE(car);
+    ASSERT_TRUE(InTray(car));
+    ASSERT_TRUE(Placed());
+    EXPECT_FALSE(Placed()->object().ActiveSelf());
+    auto seat = Entry()->TransportCellInScene();
+    ASSERT_TRUE(seat);
+    const auto& cells = world::Level::Instance()->Cells();
+    EXPECT_NE(std::find(cells.begin(), cells.end(), seat), cells.end()) << "the room knows the vehicle's seat";
+
+    DragOutTo(2, 0);
+    ASSERT_FALSE(car->IsInShelf());
+    float dropX = car->transform().Position().x;
+    H().TouchUp(0, WorldToScreen(2, 0));
+    H().StepSeconds(0.1f);
+    EXPECT_LT(car->transform().Position().y, -0.5f) << "sliding down";
+    EXPECT_GT(car->transform().Position().y, kFloorLine);
+    EXPECT_GT(car->transform().LocalScale().x, 1.05f) << "growing";
+    H().StepSeconds(0.12f);
+    EXPECT_NEAR(car->transform().LocalScale().x, 1.3f, 1e-4f);
+    EXPECT_FALSE(car->object().ActiveSelf()) << "the placed vehicle stands in for it";
+    EXPECT_FALSE(car->IsInShelf());
+    ASSERT_TRUE(Placed()->object().ActiveSelf());
+    Vector3 placed = Placed()->transform().Position();
+    EXPECT_NEAR(placed.x, dropX, 1e-4f);
+    EXPECT_NEAR(placed.y, kFloorLine, 1e-4f);
+    EXPECT_TRUE(Entry()->TransportInScene());
+    auto record = Record();
+    EXPECT_EQ(record.TypeState, objects::TypeSaveState::Floor);
+    Vector3 local = Placed()->transform().LocalPosition();
+    EXPECT_NEAR(record.LocalPosition.x, local.x, 1e-4f);
+    EXPECT_NEAR(record.LocalPosition.y, local.y, 1e-4f);
+}
+
+// A tap on the slot throws the car out: from scale 0 at the slot's x, with a poof there, it slides
+// to the floor line in 0.2 s and gives way to its placed vehicle.
+TEST_F(ShelfVehicleTest, ATapOnTheSlotThrowsTheVehicleOntoTheFloorLine) {
+    EnterSeen();
+    OpenVehicleTab();
+    auto car = Car();
+    ASSERT_TRUE(InTray(car));
+    Vector3 start = car->transform().Position();
+    H().Tap(ScreenOf(car->object()));
+    H().Step();
+    EXPECT_FALSE(car->IsInShelf());
+    EXPECT_LT(car->transform().LocalScale().x, 0.3f) << "grows from nothing";
+    EXPECT_NEAR(car->transform().Position().x, start.x, 0.05f);
+    bool poofAtStart = false;
+    for (const auto& poof : Object::FindAll<world::PoofEffect>())
+        if (poof->object().ActiveInHierarchy()) {
+            Vector3 p = poof->transform().Position();
+            poofAtStart = poofAtStart || (std::abs(p.x - start.x) < 0.05f && std::abs(p.y - start.y) < 0.05f);
+        }
+    EXPECT_TRUE(poofAtStart);
+    H().StepSeconds(0.25f);
+    ASSERT_TRUE(Placed()->object().ActiveSelf());
+    EXPECT_FALSE(car->object().ActiveSelf());
+    EXPECT_NEAR(Placed()->transform().Position().x, start.x, 0.05f);
+    EXPECT_NEAR(Placed()->transform().Position().y, kFloorLine, 1e-4f);
+    EXPECT_NEAR(car->transform().Position().x, Placed()->transform().Position().x, 1e-4f) << "hidden where its vehicle stands";
+    EXPECT_EQ(Record().TypeState, objects::TypeSaveState::Floor);
+    EXPECT_FALSE(car->IsBlocked());
+    EXPECT_TRUE(Row(shelf::ShelfItemType::Transport)->Interactor()->SlotOf(car)) << "the slot waits for its return";
+}
+
+struct PullCase {
+    const char* what;
+    bool rider;  // else an item on the seat
+};
+
+// A pull of 3 units or more with the tray open empties the seat and hands the finger to the car,
+// which it carries from the vehicle's place; dropped on the band the car is back in its slot and no
+// placed vehicle remains. With the tray closed the same pull only slides the vehicle.
+TEST_F(ShelfVehicleTest, APullWithTheTrayOpenTurnsThePlacedVehicleBackIntoTheCar) {
+    const PullCase cases[] = {{"a rider", true}, {"an item on the seat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        EnterSeen();
+        OpenVehicleTab();
+        PlaceByDrop(1);
+        auto car = Car();
+        auto placed = Placed();
+        ASSERT_TRUE(placed->object().ActiveSelf());
+        auto seat = Entry()->TransportCellInScene();
+        auto transport = placed->GetComponent<objects::Transport>();
+        Ref<objects::Character> rider;
+        Ref<objects::Item> cargo;
+        if (c.rider) {
+            rider = world::Level::Instance()->Characters()[0];
+            rider->object().SetActive(true);
+            Ref<objects::CharacterDrag> drag(rider);
+            drag->SetCell(seat);
+            drag->ChangeToCellState(0, true);
+            seat->SetCharacter(drag, objects::CharacterDrag::kCellMass, false);
+            ASSERT_EQ(transport->GetCharacter(), rider);
+        } else {
+            for (const auto& item : world::Level::Instance()->Items())
+                if (item && !item->IsShelfItem && item->object().ActiveInHierarchy() && seat->CheckItem(item)) {
+                    cargo = item;
+                    break;
+                }
+            ASSERT_TRUE(cargo);
+            cargo->SetCell(seat);
+            seat->SetItem(cargo, false, false);
+            ASSERT_EQ(seat->GetItem(), cargo);
+        }
+
+        // Tray closed: the vehicle only slides sideways.
+        engine::Forget(Shelf()->HideShelf());
+        H().StepSeconds(0.5f);
+        Vector2 at = ScreenOf(placed->object());
+        H().TouchDown(0, at);
+        H().Step();
+        Slide(0, at, {at.x, at.y - 400}, 20);
+        H().TouchUp(0, {at.x, at.y - 400});
+        H().Step(3);
+        EXPECT_TRUE(placed->object().ActiveSelf());
+        EXPECT_NEAR(placed->transform().Position().y, kFloorLine, 1e-4f);
+        EXPECT_TRUE(c.rider ? static_cast<bool>(seat->GetCharacter()) : static_cast<bool>(seat->GetItem()));
+
+        OpenVehicleTab();
+        Vector3 before = placed->transform().Position();
+        at = ScreenOf(placed->object());
+        H().TouchDown(0, at);
+        H().Step();
+        Vector2 up = WorldToScreen(before.x, before.y + 4);
+        for (int i = 1; i <= 30 && placed->object().ActiveSelf(); ++i) {
+            float t = static_cast<float>(i) / 30;
+            H().TouchMove(0, {at.x, at.y + (up.y - at.y) * t});
+            H().Step();
+        }
+        ASSERT_FALSE(placed->object().ActiveSelf()) << "pulled out";
+        EXPECT_TRUE(car->object().ActiveSelf());
+        EXPECT_NEAR(car->transform().Position().x, before.x, 0.3f) << "the car starts from the vehicle's place";
+        EXPECT_EQ(world::ClickController::Instance()->CurrentDrag(), car->Drag()) << "the same finger carries the car";
+        EXPECT_FALSE(seat->GetItem());
+        EXPECT_FALSE(seat->GetCharacter());
+        EXPECT_FALSE(transport->GetCharacter());
+        if (c.rider) EXPECT_NE(rider->transform().Parent(), seat->transform()) << "the rider got off";
+        else EXPECT_NE(cargo->transform().Parent(), seat->transform()) << "the item was thrown off";
+        H().TouchMove(0, up);
+        H().StepSeconds(0.5f);
+        EXPECT_GT(car->transform().Position().y, before.y + 2) << "following the finger";
+        EXPECT_NEAR(car->transform().LocalScale().x, 1, 0.05f) << "small again";
+
+        Vector2 band = WorldToScreen(before.x, -6.5f);
+        Slide(0, up, band, 20);
+        H().StepSeconds(0.3f);
+        H().TouchUp(0, band);
+        H().StepSeconds(1.0f);
+        EXPECT_TRUE(InTray(car));
+        EXPECT_FALSE(placed->object().ActiveSelf());
+        EXPECT_FALSE(Entry()->TransportInScene());
+        EXPECT_EQ(Record().TypeState, objects::TypeSaveState::InShelf);
+    }
+}
+
+// Leaving the room saves where the placed vehicle stands, after a slide too; the next visit puts it
+// back there and keeps the car out of the tray.
+TEST_F(ShelfVehicleTest, ReEnteringTheRoomRestoresThePlacedVehicle) {
+    EnterSeen();
+    OpenVehicleTab();
+    PlaceByDrop(2);
+    engine::Forget(Shelf()->HideShelf());
+    H().StepSeconds(0.5f);
+    Vector2 at = ScreenOf(Placed()->object());
+    H().TouchDown(0, at);
+    H().Step();
+    Slide(0, at, WorldToScreen(-1, kFloorLine), 30);
+    H().StepSeconds(0.5f);
+    H().TouchUp(0, WorldToScreen(-1, kFloorLine));
+    H().Step();
+    Vector3 left = Placed()->transform().LocalPosition();
+    ASSERT_LT(Placed()->transform().Position().x, 0);
+    auto lifeTime = frame::AllServices::Container().Single<frame::ISceneLifeTimeController>();
+    ASSERT_TRUE(lifeTime);
+    engine::Forget(lifeTime->DisposeActiveScene());
+    H().Step(2);
+    EXPECT_NEAR(Record().LocalPosition.x, left.x, 1e-4f);
+
+    EnterSeen();
+    auto car = Car();
+    ASSERT_TRUE(car && Placed());
+    EXPECT_TRUE(Placed()->object().ActiveSelf());
+    EXPECT_NEAR(Placed()->transform().LocalPosition().x, left.x, 1e-4f);
+    EXPECT_NEAR(Placed()->transform().Position().y, kFloorLine, 1e-4f);
+    EXPECT_FALSE(car->object().ActiveSelf());
+    EXPECT_FALSE(car->IsInShelf());
+    EXPECT_FALSE(Row(shelf::ShelfItemType::Transport)->Interactor()->SlotOf(car) && InTray(car));
+}
+
+// The clean button brings a placed vehicle back: its vehicle goes, the car lands in its slot.
+TEST_F(ShelfVehicleTest, TheCleanButtonReturnsAPlacedVehicle) {
+    EnterSeen();
+    OpenVehicleTab();
+    H().Tap(ScreenOf(Car()->object()));
+    H().StepSeconds(0.5f);
+    ASSERT_TRUE(Placed()->object().ActiveSelf());
+    auto button = H().Find("CleanButton").GetComponent<shelf::ButtonClean>();
+    ASSERT_TRUE(button);
+    H().StepSeconds(0.2f);
+    Vector2 at = ScreenOf(RectTransform::Of(button->object()));
+    H().TouchDown(1, at);
+    H().StepSeconds(0.3f);
+    H().TouchUp(1, at);
+    H().Step();
+    EXPECT_FALSE(Placed()->object().ActiveSelf()) << "the vehicle leaves at once";
+    EXPECT_TRUE(Car()->object().ActiveSelf());
+    H().StepSeconds(1.2f);
+    EXPECT_TRUE(InTray(Car()));
+    EXPECT_EQ(Record().TypeState, objects::TypeSaveState::InShelf);
+    EXPECT_FALSE(Shelf()->MoveInProgress());
+}
+
+// The vehicle's seat refuses every shelf vehicle, whatever a cell would otherwise take.
+TEST_F(ShelfVehicleTest, TheVehicleSeatRefusesShelfVehicles) {
+    EnterSeen();
+    Object o = Object::Create("seat", world::Level::Instance()->ItemParent());
+    auto seat = o.AddComponent<world::TransportCell>();
+    auto make = [](const char* name, bool entry) {
+        Object made = Object::Create(name, world::Level::Instance()->ItemParent());
+        made.SetActive(false);
+        auto item = made.AddComponent<objects::Item>();
+        if (entry) made.AddComponent<shelf::TransportInShelf>();
+        return item;
+    };
+    EXPECT_TRUE(seat->CheckItem(make("ball", false)));
+    EXPECT_FALSE(seat->CheckItem(make("vehicle entry", true))) << "an entry of any tab";
+    EXPECT_FALSE(seat->CheckItem(Car())) << "the toy car";
+    EXPECT_FALSE(seat->CheckItem({}));
+}
+
+// The entry's destruction takes its slot with it, as any item entry's does.
+TEST_F(ShelfVehicleTest, AVehicleDestroyedInItsSlotTakesTheSlotWithIt) {
+    EnterSeen();
+    OpenVehicleTab();
+    auto car = Car();
+    ASSERT_TRUE(InTray(car));
+    auto row = Row(shelf::ShelfItemType::Transport);
+    size_t slots = row->Interactor()->Parents().size();
+    Object slotRect = car->transform().Parent().object();
+    Object::Destroy(car->object());
+    H().Step(2);
+    EXPECT_FALSE(slotRect);
+    EXPECT_EQ(row->Interactor()->Parents().size(), slots - 1);
+    engine::Forget(Shelf()->ResetItems(false));
+    H().StepSeconds(1.0f);
+}
+
+}  // namespace
