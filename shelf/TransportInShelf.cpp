@@ -95,6 +95,12 @@ engine::Vector3 TransportInShelf::FloorTarget() const {
     return {p.x, -blocked, p.z};
 }
 
+void TransportInShelf::HideShelfItem() {
+    // A fall, nudge or throw still pending would show the entry again beside its vehicle.
+    if (_item) _item->StopPendingMoves();
+    object().SetActive(false);
+}
+
 void TransportInShelf::CancelPlacement() {
     if (_hasTokenSource) _tokenSource.Cancel();
     _hasTokenSource = false;
@@ -161,7 +167,7 @@ engine::Task<> TransportInShelf::SetTransport(bool withAnimation) {
     item->Initialize(true);
     if (item->GetCharacter()) item->AttachToCharacter();
     else item->ThrowAway(0, objects::TypeForceDirection::Random, true);
-    object().SetActive(false);
+    HideShelfItem();
     // Hidden where its vehicle stands, so its record is the vehicle's place.
     transform().SetPosition(target);
     item->GetItemSave()->SaveLocalPosition(transform().LocalPosition());
@@ -191,7 +197,7 @@ void TransportInShelf::ThrowRandomPlace() {
         if (!self) return;
         auto placed = self->_createdTransport;
         if (placed) placed->transform().SetPosition(target);
-        self->object().SetActive(false);
+        self->HideShelfItem();
         if (placed) {
             self->transform().SetPosition(placed->transform().Position());
             placed->object().SetActive(true);

@@ -56,6 +56,7 @@ private:
     void OnDrop(world::ICustomDragHandler& handler);
     void OnPullOut();
     void CancelPlacement();
+    void HideShelfItem();
     engine::Vector3 FloorTarget() const;
 
     std::shared_ptr<frame::ISceneLifeTimeController> _sceneLifeTimeController;

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "ShelfFixture.h"
+#include "engine/core/Input.h"
 #include "engine/io/SafePath.h"
 #include "engine/scene/Assets.h"
 #include "frame/scenes/ISceneLifeTimeController.h"
@@ -342,6 +344,99 @@ TEST_F(ShelfVehicleTest, AVehicleDestroyedInItsSlotTakesTheSlotWithIt) {
     EXPECT_EQ(row->Interactor()->Parents().size(), slots - 1);
     engine::Forget(Shelf()->ResetItems(false));
     H().StepSeconds(1.0f);
+}
+
+// Seeded random play on the vehicle and the shelf's controls, with visits in between: after every
+// action and a pause the car is in exactly one place, its slot or the floor line as its vehicle,
+// and its record says which.
+TEST_F(ShelfVehicleTest, RandomPlayKeepsTheVehicleInExactlyOnePlace) {
+    EnterSeen();
+    std::mt19937 random(16);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto lifeTime = frame::AllServices::Container().Single<frame::ISceneLifeTimeController>();
+    int placedSeen = 0, trays = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        auto car = Car();
+        auto placed = Placed();
+        ASSERT_TRUE(car && placed);
+        int action = pick(8);
+        if (action != 3) OpenVehicleTab();
+        bool isPlaced = placed->object().ActiveSelf();
+        Vector2 at = isPlaced ? ScreenOf(placed->object()) : ScreenOf(car->object());
+        float x = static_cast<float>(pick(12) - 6);
+        float leftAt = 0;
+        switch (action) {
+            case 0:  // a tap on the slot, or on the placed vehicle
+                H().Tap(at);
+                break;
+            case 1:  // out of the slot into the room, or the vehicle pulled up and let go somewhere
+            case 2: {
+                Vector2 to = pick(2) ? WorldToScreen(x, static_cast<float>(pick(4)) - 1) : WorldToScreen(x, -6.5f);
+                Vector2 up = {at.x, WorldToScreen(0, isPlaced ? 0.5f : 0).y};
+                H().TouchDown(0, at);
+                H().Step();
+                Slide(0, at, up, 20);
+                Slide(0, up, to, 20);
+                H().TouchUp(0, to);
+                break;
+            }
+            case 3:  // a pull with the tray closed
+                engine::Forget(Shelf()->HideShelf());
+                H().StepSeconds(0.5f);
+                if (isPlaced) {
+                    H().TouchDown(0, at);
+                    H().Step();
+                    Slide(0, at, {at.x + 100, at.y - 400}, 20);
+                    H().TouchUp(0, {at.x + 100, at.y - 400});
+                }
+                break;
+            case 4: {  // the clean button, tapped or held
+                Vector2 clean = ScreenOf(RectTransform::Of(H().Find("CleanButton")));
+                H().TouchDown(1, clean);
+                H().StepSeconds(pick(2) ? 0.05f : 1.4f);
+                H().TouchUp(1, clean);
+                break;
+            }
+            case 5:  // a tap and at once the clean button: the return meets the throw
+                H().Tap(at);
+                H().Step(pick(10));
+                Input::KeyPress(Key::A);
+                break;
+            case 6:  // another visit: the vehicle stands where it was left
+                if (isPlaced) leftAt = placed->transform().LocalPosition().x;
+                engine::Forget(lifeTime->DisposeActiveScene());
+                H().Step(2);
+                EnterSeen();
+                break;
+            default:  // a short touch on the room closes the tray
+                H().Tap(WorldToScreen(x, 2));
+                break;
+        }
+        H().StepSeconds(2.5f);
+        car = Car();
+        placed = Placed();
+        ASSERT_TRUE(car && placed);
+        auto record = Record();
+        if (placed->object().ActiveSelf()) {
+            ++placedSeen;
+            EXPECT_FALSE(car->object().ActiveSelf());
+            EXPECT_FALSE(car->IsInShelf());
+            EXPECT_NEAR(placed->transform().Position().y, kFloorLine, 1e-4f);
+            EXPECT_EQ(record.TypeState, objects::TypeSaveState::Floor);
+            if (action == 6 && isPlaced) EXPECT_NEAR(placed->transform().LocalPosition().x, leftAt, 1e-3f);
+        } else {
+            ++trays;
+            EXPECT_TRUE(InTray(car));
+            EXPECT_TRUE(car->object().ActiveSelf());
+            EXPECT_LE(car->transform().Position().y, shelf::GameplayExtensions::BottomYPosition);
+            EXPECT_TRUE(record.TypeState == objects::TypeSaveState::InShelf || record.TypeState == objects::TypeSaveState::None);
+        }
+        EXPECT_FALSE(car->IsBlocked() && car->object().ActiveSelf() && !Shelf()->MoveInProgress());
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(placedSeen, 5);
+    EXPECT_GT(trays, 5);
 }
 
 }  // namespace
