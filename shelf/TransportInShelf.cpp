@@ -127,6 +127,8 @@ engine::Task<> TransportInShelf::SetTransport(bool withAnimation) {
     if (!_item || _item->IsInShelf()) co_return;
     Initialize();
     auto item = _item;
+    // An earlier placement gives way first, so its unblocking cannot undo this one's block.
+    CancelPlacement();
     item->SetIsBlocked(true);
     engine::Tweens::Kill(transform());
     const engine::Vector3 target = FloorTarget();
@@ -136,7 +138,6 @@ engine::Task<> TransportInShelf::SetTransport(bool withAnimation) {
         transform().SetPosition(target);
         item->SetIsBlocked(false);
     } else {
-        CancelPlacement();
         _tokenSource = engine::CancellationTokenSource();
         _hasTokenSource = true;
         engine::CancellationToken token = _tokenSource.Token();

@@ -346,6 +346,36 @@ TEST_F(ShelfVehicleTest, AVehicleDestroyedInItsSlotTakesTheSlotWithIt) {
     H().StepSeconds(1.0f);
 }
 
+// A return that comes while the car is still growing onto the floor line stops the placement: the
+// car flies back into its slot, unblocked, and no placed vehicle turns up afterwards.
+TEST_F(ShelfVehicleTest, AReturnDuringThePlacementLeavesNoVehicleInTheRoom) {
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "thrown by a tap" : "dropped in the room");
+        TearDown();
+        SetUp();
+        EnterSeen();
+        OpenVehicleTab();
+        auto car = Car();
+        if (tap) {
+            H().Tap(ScreenOf(car->object()));
+        } else {
+            DragOutTo(2, 0);
+            H().TouchUp(0, WorldToScreen(2, 0));
+        }
+        H().Step(4);
+        ASSERT_FALSE(Placed()->object().ActiveSelf()) << "still placing";
+        Input::KeyPress(Key::A);
+        H().StepSeconds(1.5f);
+        EXPECT_TRUE(InTray(car));
+        EXPECT_FALSE(car->IsBlocked());
+        EXPECT_FALSE(Placed()->object().ActiveSelf());
+        H().StepSeconds(2.0f);
+        EXPECT_FALSE(Placed()->object().ActiveSelf());
+        EXPECT_TRUE(InTray(car));
+        EXPECT_EQ(Record().TypeState, objects::TypeSaveState::InShelf);
+    }
+}
+
 // Seeded random play on the vehicle and the shelf's controls, with visits in between: after every
 // action and a pause the car is in exactly one place, its slot or the floor line as its vehicle,
 // and its record says which.
