@@ -213,8 +213,9 @@ void TransportInShelf::ThrowRandomPlace() {
 
 bool TransportInShelf::MoveToShelf() {
     if (!_createdTransport) return false;
-    if (!ItemInShelf::MoveToShelf()) return false;
+    // Stopped before the flight starts: a stopped placement unblocks the item, the flight blocks it.
     CancelPlacement();
+    if (!ItemInShelf::MoveToShelf()) return false;
     _createdTransport->PrepareToShelf();
     object().SetActive(true);
     return true;

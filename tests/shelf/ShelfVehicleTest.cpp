@@ -365,6 +365,8 @@ TEST_F(ShelfVehicleTest, AReturnDuringThePlacementLeavesNoVehicleInTheRoom) {
         H().Step(4);
         ASSERT_FALSE(Placed()->object().ActiveSelf()) << "still placing";
         Input::KeyPress(Key::A);
+        H().Step(3);
+        EXPECT_TRUE(car->IsBlocked()) << "touches pass over it in flight";
         H().StepSeconds(1.5f);
         EXPECT_TRUE(InTray(car));
         EXPECT_FALSE(car->IsBlocked());
