@@ -44,11 +44,10 @@ void ShelfItemTransport::PullOut() {
         cell->GetItem()->ThrowAway(0.3f, objects::TypeForceDirection::Random, true);
         cell->ClearCell(engine::Ref<objects::Item>());
     }
-    // The sound and the rider go first: once the vehicle is hidden its source is silent and a
-    // rider still under it would be switched off with it.
+    // The sound goes first: once the vehicle is hidden its source is silent.
     if (_itemSounds) _itemSounds->PlayGrab();
-    ThrowRider();
     _onPullOut.Invoke();
+    ThrowRider();
     object().SetActive(false);
 }
 

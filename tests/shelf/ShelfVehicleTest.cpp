@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ShelfFixture.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
 #include "engine/io/SafePath.h"
 #include "engine/scene/Assets.h"
@@ -218,6 +219,7 @@ TEST_F(ShelfVehicleTest, APullWithTheTrayOpenTurnsThePlacedVehicleBackIntoTheCar
         EXPECT_TRUE(c.rider ? static_cast<bool>(seat->GetCharacter()) : static_cast<bool>(seat->GetItem()));
 
         OpenVehicleTab();
+        Audio::ClearPlayLog();
         Vector3 before = placed->transform().Position();
         at = ScreenOf(placed->object());
         H().TouchDown(0, at);
@@ -232,6 +234,11 @@ TEST_F(ShelfVehicleTest, APullWithTheTrayOpenTurnsThePlacedVehicleBackIntoTheCar
         EXPECT_TRUE(car->object().ActiveSelf());
         EXPECT_NEAR(car->transform().Position().x, before.x, 0.3f) << "the car starts from the vehicle's place";
         EXPECT_EQ(world::ClickController::Instance()->CurrentDrag(), car->Drag()) << "the same finger carries the car";
+        bool grabbed = false;
+        for (const auto& played : Audio::PlayLog())
+            grabbed = grabbed || (played.oneShot && played.clip.find("click") != std::string::npos &&
+                                  played.object.find("Placed Toy Car") != std::string::npos);
+        EXPECT_TRUE(grabbed) << "the grab sound";
         EXPECT_FALSE(seat->GetItem());
         EXPECT_FALSE(seat->GetCharacter());
         EXPECT_FALSE(transport->GetCharacter());
