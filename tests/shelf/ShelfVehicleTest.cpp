@@ -385,21 +385,21 @@ TEST_F(ShelfVehicleTest, AReturnDuringThePlacementLeavesNoVehicleInTheRoom) {
     }
 }
 
-// Seeded random play on the vehicle and the shelf's controls, with visits in between: after every
-// action and a pause the car is in exactly one place, its slot or the floor line as its vehicle,
-// and its record says which.
+// Seeded random play on the vehicle, its seat and the shelf's controls, with visits in between:
+// after every action and a pause the car is in exactly one place, its slot or the floor line as its
+// vehicle, its record says which, and no room item went away with the vehicle.
 TEST_F(ShelfVehicleTest, RandomPlayKeepsTheVehicleInExactlyOnePlace) {
     EnterSeen();
     std::mt19937 random(16);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto lifeTime = frame::AllServices::Container().Single<frame::ISceneLifeTimeController>();
-    int placedSeen = 0, trays = 0;
+    int placedSeen = 0, trays = 0, cargoSeen = 0;
     for (int step = 0; step < 60; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         auto car = Car();
         auto placed = Placed();
         ASSERT_TRUE(car && placed);
-        int action = pick(8);
+        int action = pick(9);
         if (action != 3) OpenVehicleTab();
         bool isPlaced = placed->object().ActiveSelf();
         Vector2 at = isPlaced ? ScreenOf(placed->object()) : ScreenOf(car->object());
@@ -448,6 +448,21 @@ TEST_F(ShelfVehicleTest, RandomPlayKeepsTheVehicleInExactlyOnePlace) {
                 H().Step(2);
                 EnterSeen();
                 break;
+            case 7: {  // a room item carried onto the vehicle's seat
+                std::vector<Ref<objects::Item>> loose;
+                for (const auto& item : world::Level::Instance()->Items())
+                    if (item && !item->IsShelfItem && item->object().ActiveInHierarchy() && !item->IsBlocked()) loose.push_back(item);
+                if (loose.empty() || !isPlaced) break;
+                auto item = loose[static_cast<size_t>(pick(static_cast<int>(loose.size())))];
+                Vector2 from = ScreenOf(item->object());
+                Vector2 seat = ScreenOf(Entry()->TransportCellInScene()->object());
+                H().TouchDown(0, from);
+                H().Step();
+                Slide(0, from, seat, 30);
+                H().StepSeconds(0.3f);
+                H().TouchUp(0, seat);
+                break;
+            }
             default:  // a short touch on the room closes the tray
                 H().Tap(WorldToScreen(x, 2));
                 break;
@@ -472,10 +487,16 @@ TEST_F(ShelfVehicleTest, RandomPlayKeepsTheVehicleInExactlyOnePlace) {
             EXPECT_TRUE(record.TypeState == objects::TypeSaveState::InShelf || record.TypeState == objects::TypeSaveState::None);
         }
         EXPECT_FALSE(car->IsBlocked() && car->object().ActiveSelf() && !Shelf()->MoveInProgress());
+        // Nothing of the room goes away with a vehicle put back into the shelf.
+        for (const auto& item : world::Level::Instance()->Items())
+            if (item && !item->IsShelfItem && item->ItemType() == shelf::ShelfItemType::Item)
+                EXPECT_TRUE(item->object().ActiveInHierarchy()) << item->object().Name();
+        if (auto cargo = Entry()->TransportCellInScene()->GetItem()) ++cargoSeen;
         if (HasFailure()) break;
     }
     EXPECT_GT(placedSeen, 5);
     EXPECT_GT(trays, 5);
+    EXPECT_GT(cargoSeen, 0) << "the seat held an item now and then";
 }
 
 }  // namespace
