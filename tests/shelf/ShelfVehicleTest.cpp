@@ -292,7 +292,7 @@ TEST_F(ShelfVehicleTest, ReEnteringTheRoomRestoresThePlacedVehicle) {
     EXPECT_NEAR(Placed()->transform().Position().y, kFloorLine, 1e-4f);
     EXPECT_FALSE(car->object().ActiveSelf());
     EXPECT_FALSE(car->IsInShelf());
-    EXPECT_FALSE(Row(shelf::ShelfItemType::Transport)->Interactor()->SlotOf(car) && InTray(car));
+    EXPECT_FALSE(InTray(car)) << "kept out of the tray";
 }
 
 // The clean button brings a placed vehicle back: its vehicle goes, the car lands in its slot.
