@@ -96,6 +96,8 @@ engine::Vector3 TransportInShelf::FloorTarget() const {
 }
 
 void TransportInShelf::HideShelfItem() {
+    // Without a vehicle to stand in for it the entry stays in the room as it is.
+    if (!_createdTransport) return;
     // A fall, nudge or throw still pending would show the entry again beside its vehicle.
     if (_item) _item->StopPendingMoves();
     object().SetActive(false);

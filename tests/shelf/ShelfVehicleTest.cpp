@@ -43,7 +43,7 @@ protected:
         });
         auto items = Assets::Load<world::ShelfContentItems>("Shelf/KitchenItems");
         ASSERT_TRUE(items);
-        items->_items.push_back(TemplateRef("Test/ToyCar"));
+        items->_items.push_back(TemplateRef(carTemplate_));
     }
     void TearDown() override {
         Assets::RemoveFileSource(source_);
@@ -89,6 +89,8 @@ protected:
     }
 
     int source_ = 0;
+    // Set before SetUp: the shelf vehicle added to the kitchen.
+    const char* carTemplate_ = "Test/ToyCar";
 };
 
 // Dropped in the room, the car grows to 1.3 and slides to the floor line below the drop within
@@ -382,6 +384,34 @@ TEST_F(ShelfVehicleTest, AReturnDuringThePlacementLeavesNoVehicleInTheRoom) {
         EXPECT_FALSE(Placed()->object().ActiveSelf());
         EXPECT_TRUE(InTray(car));
         EXPECT_EQ(Record().TypeState, objects::TypeSaveState::InShelf);
+    }
+}
+
+// A vehicle entry without a placed vehicle is logged and, taken out, stays in the
+// room as a plain object on the floor line instead of vanishing.
+TEST_F(ShelfVehicleTest, WithoutItsPlacedVehicleTheCarStaysInTheRoom) {
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "thrown by a tap" : "dropped in the room");
+        TearDown();
+        carTemplate_ = "Test/CarWithoutVehicle";
+        SetUp();
+        EnterSeen();
+        EXPECT_TRUE(H().Logged("TransportInShelf: no placed vehicle for"));
+        OpenVehicleTab();
+        auto car = Car();
+        ASSERT_TRUE(car && InTray(car));
+        EXPECT_FALSE(Placed());
+        if (tap) {
+            H().Tap(ScreenOf(car->object()));
+        } else {
+            DragOutTo(2, 0);
+            H().TouchUp(0, WorldToScreen(2, 0));
+        }
+        H().StepSeconds(1.0f);
+        EXPECT_TRUE(car->object().ActiveSelf());
+        EXPECT_FALSE(car->IsInShelf());
+        EXPECT_FALSE(car->IsBlocked());
+        EXPECT_GT(car->transform().Position().y, shelf::GameplayExtensions::BottomYPosition);
     }
 }
 
