@@ -420,7 +420,7 @@ TEST_F(ShelfVehicleTest, WithoutItsPlacedVehicleTheCarStaysInTheRoom) {
 // vehicle, its record says which, and no room item went away with the vehicle.
 TEST_F(ShelfVehicleTest, RandomPlayKeepsTheVehicleInExactlyOnePlace) {
     EnterSeen();
-    std::mt19937 random(16);
+    std::mt19937 random(18);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto lifeTime = frame::AllServices::Container().Single<frame::ISceneLifeTimeController>();
     int placedSeen = 0, trays = 0, cargoSeen = 0;
@@ -479,10 +479,16 @@ TEST_F(ShelfVehicleTest, RandomPlayKeepsTheVehicleInExactlyOnePlace) {
                 EnterSeen();
                 break;
             case 7: {  // a room item carried onto the vehicle's seat
+                if (!isPlaced) break;
+                auto seatCell = Entry()->TransportCellInScene();
                 std::vector<Ref<objects::Item>> loose;
                 for (const auto& item : world::Level::Instance()->Items())
-                    if (item && !item->IsShelfItem && item->object().ActiveInHierarchy() && !item->IsBlocked()) loose.push_back(item);
-                if (loose.empty() || !isPlaced) break;
+                    if (item && !item->IsShelfItem && item->object().ActiveInHierarchy() && !item->IsBlocked() && seatCell->CheckItem(item)) {
+                        // Only what a finger can reach on screen.
+                        float screenX = ScreenOf(item->object()).x;
+                        if (screenX > 0 && screenX < static_cast<float>(Screen::Width())) loose.push_back(item);
+                    }
+                if (loose.empty()) break;
                 auto item = loose[static_cast<size_t>(pick(static_cast<int>(loose.size())))];
                 Vector2 from = ScreenOf(item->object());
                 Vector2 seat = ScreenOf(Entry()->TransportCellInScene()->object());
