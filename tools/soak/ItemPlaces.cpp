@@ -107,6 +107,11 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
         bool recordedInShelf = item.IsSaveInitialized() &&
                                objects::ItemSave::GetItemData(item.IdForSave).TypeState == objects::TypeSaveState::InShelf;
         if (item.IsInShelf() || item.IsShelfItem || recordedInShelf) return {PlaceKind::Shelf, ""};
+        // Clothes a character wears are put away inside it; the start clothes are known only
+        // to their wearer.
+        if (InHand(item)) return {PlaceKind::Hand, NameOf(item.GetCharacter()->object())};
+        for (const auto& character : level.Characters())
+            if (character && character->CurentClothes().Id() == item.Id()) return {PlaceKind::Hand, NameOf(character->object())};
         return {PlaceKind::Nowhere, "inactive outside the shelf"};
     }
     if (item.IsDown() || item.GetTypeObjectStatus() == objects::TypeObjectStatus::Drag) return {PlaceKind::Dragged, ""};
@@ -209,7 +214,10 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
                 engine::Vector3 p = item->transform().LocalPosition();
                 bool same = std::abs(p.x - record.LocalPosition.x) < 1e-3f && std::abs(p.y - record.LocalPosition.y) < 1e-3f;
                 if (record.TypeState != objects::TypeSaveState::Floor || !same)
-                    faults.push_back(key + ": on the floor but its record does not put it there");
+                    faults.push_back(key + ": on the floor but its record does not put it there (record " +
+                                     std::to_string(static_cast<int>(record.TypeState)) + " at " + std::to_string(record.LocalPosition.x) +
+                                     "," + std::to_string(record.LocalPosition.y) + "; item at " + std::to_string(p.x) + "," +
+                                     std::to_string(p.y) + " under " + NameOf(item->transform().Parent().object()) + ")");
                 break;
             }
             default: break;
