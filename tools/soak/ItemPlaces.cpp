@@ -29,6 +29,7 @@ const char* KindName(PlaceKind kind) {
         case PlaceKind::Stack: return "stack";
         case PlaceKind::Shelf: return "shelf";
         case PlaceKind::Hand: return "hand";
+        case PlaceKind::Machine: return "machine";
         case PlaceKind::Dragged: return "dragged";
         case PlaceKind::Flying: return "flying";
         case PlaceKind::Nowhere: return "nowhere";
@@ -100,7 +101,20 @@ std::string ItemPlace::Text() const { return holder.empty() ? KindName(kind) : s
 
 std::string KeyOf(const objects::Item& item) { return std::to_string(item.IdForSave) + " " + item.object().Name(); }
 
-ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
+// The room's own cells and those of its machines, which hold items without the room listing them.
+std::vector<engine::Ref<world::Cell>> RoomCells(const world::Level& level) {
+    std::vector<engine::Ref<world::Cell>> cells = level.Cells();
+    std::set<uint64_t> listed;
+    for (const auto& cell : cells)
+        if (cell) listed.insert(Packed(cell.Id()));
+    for (const auto& cell : engine::Object::FindAll<world::Cell>())
+        if (cell && listed.insert(Packed(cell.Id())).second) cells.push_back(cell);
+    return cells;
+}
+
+ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) { return PlaceOf(item, level, RoomCells(level)); }
+
+ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const std::vector<engine::Ref<world::Cell>>& cells) {
     if (!item.object().ActiveInHierarchy()) {
         // A shelf entry never taken out, and an item whose record put it back in the shelf,
         // wait there inactive.
@@ -117,8 +131,15 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
     if (item.IsDown() || item.GetTypeObjectStatus() == objects::TypeObjectStatus::Drag) return {PlaceKind::Dragged, ""};
     if (IsFlying(item)) return {PlaceKind::Flying, ""};
     std::vector<ItemPlace> claims;
-    for (const auto& cell : level.Cells())
-        if (cell && cell->GetItem().Id() == item.Id()) claims.push_back({PlaceKind::Cell, NameOf(cell->object())});
+    for (const auto& cell : cells) {
+        if (!cell) continue;
+        // A machine holds an item in its passing cell, or inside it while it works on it.
+        bool held = cell->GetItem().Id() == item.Id();
+        if (cell->IgnoresItemSave() && (held || (item.GetCell() == cell && item.transform().IsChildOf(cell->transform()))))
+            claims.push_back({PlaceKind::Machine, NameOf(cell->object())});
+        else if (held)
+            claims.push_back({PlaceKind::Cell, NameOf(cell->object())});
+    }
     if (item.IsInShelf()) claims.push_back({PlaceKind::Shelf, ""});
     if (std::string below = StackHolder(item); !below.empty()) claims.push_back({PlaceKind::Stack, below});
     if (InHand(item)) claims.push_back({PlaceKind::Hand, NameOf(item.GetCharacter()->object())});
@@ -131,8 +152,9 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
 
 PlaceMap Places(const world::Level& level) {
     PlaceMap places;
+    const auto cells = RoomCells(level);
     for (const auto& item : level.Items())
-        if (item) places[KeyOf(*item)] = PlaceOf(*item, level);
+        if (item) places[KeyOf(*item)] = PlaceOf(*item, level, cells);
     return places;
 }
 
@@ -144,7 +166,7 @@ bool IsQuiet(const world::Level& level) {
         if (place.Passing()) return false;
         if (engine::Tweens::IsTweening(item->object())) return false;
     }
-    for (const auto& cell : level.Cells())
+    for (const auto& cell : RoomCells(level))
         if (cell && engine::Tweens::IsTweening(cell->object())) return false;
     return true;
 }
@@ -152,11 +174,12 @@ bool IsQuiet(const world::Level& level) {
 std::vector<std::string> CheckQuietRoom(const world::Level& level) {
     std::vector<std::string> faults;
     std::set<uint64_t> seen;
+    const auto cells = RoomCells(level);
     for (const auto& item : level.Items()) {
         if (!item) continue;  // props may destroy items they used up
         const std::string key = KeyOf(*item);
         if (!seen.insert(Packed(item.Id())).second) faults.push_back(key + ": listed twice by the room");
-        ItemPlace place = PlaceOf(*item, level);
+        ItemPlace place = PlaceOf(*item, level, cells);
         if (place.kind == PlaceKind::Nowhere || place.kind == PlaceKind::Several) faults.push_back(key + ": " + place.Text());
         if (place.Passing()) faults.push_back(key + ": still " + place.Text() + " at rest");
         if (item->IsDown()) faults.push_back(key + ": still held by a finger");
@@ -172,12 +195,12 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         }
         // A loose item must not hang under a cell that let it go: it would move with the prop.
         if (place.kind == PlaceKind::Floor)
-            for (const auto& cell : level.Cells())
+            for (const auto& cell : cells)
                 if (cell && item->transform().Parent() == cell->transform())
                     faults.push_back(key + ": on the floor but still under cell " + NameOf(cell->object()));
 
         // Links run both ways: an item names only the cell that holds it, and that cell only.
-        if (auto cell = item->GetCell(); cell && place.kind != PlaceKind::Cell)
+        if (auto cell = item->GetCell(); cell && place.kind != PlaceKind::Cell && place.kind != PlaceKind::Machine)
             faults.push_back(key + ": " + place.Text() + " but names cell " + NameOf(cell->object()));
         if (place.kind == PlaceKind::Cell) {
             auto cell = item->GetCell();
@@ -226,7 +249,7 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
 
     // Every cell's occupant must name that cell back, and no item sits in two cells.
     std::map<uint64_t, std::string> occupied;
-    for (const auto& cell : level.Cells()) {
+    for (const auto& cell : cells) {
         if (!cell) continue;
         auto item = cell->GetItem();
         if (!cell->GetItem().Id().IsNone() && !item) {
@@ -268,6 +291,8 @@ std::vector<std::string> Differences(const PlaceMap& expected, const PlaceMap& a
     for (const auto& [key, place] : expected) {
         auto found = actual.find(key);
         if (found == actual.end()) lines.push_back(key + ": was " + place.Text() + ", now missing");
+        // Left in a machine, an item comes back where its last record put it; the rest checks that.
+        else if (place.kind == PlaceKind::Machine) continue;
         else if (!(found->second == place)) lines.push_back(key + ": was " + place.Text() + ", now " + found->second.Text());
     }
     for (const auto& [key, place] : actual)

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "objects/Character.h"
 #include "objects/Item.h"
@@ -136,12 +137,20 @@ bool ShelfControls::Play() {
     return true;
 }
 
+bool ShelfControls::Moving(const world::Level& level) {
+    auto tray = shelf::BottomShelf::Instance();
+    if (tray && tray->MoveInProgress()) return true;
+    for (const auto& character : level.Characters())
+        if (character && engine::Tweens::IsTweening(character->object())) return true;
+    return false;
+}
+
 std::vector<std::string> ShelfControls::Faults(const world::Level& level) {
     std::vector<std::string> faults;
     auto check = [&faults](const world::BaseInteractable& object) {
         auto parent = object.transform().Parent();
         bool inSlot = parent && parent.object().GetComponent<shelf::ShelfParent>();
-        if (object.IsInShelf() && !inSlot) faults.push_back(object.object().Name() + ": in the shelf but in no slot");
+        if (object.IsInShelf() && !inSlot) faults.push_back(object.object().Name() + ": in the shelf but in no slot, under " + (parent ? parent.object().Name() : std::string("nothing")));
         if (!object.IsInShelf() && inSlot) faults.push_back(object.object().Name() + ": in a slot but not in the shelf");
     };
     auto tray = shelf::BottomShelf::Instance();

@@ -22,6 +22,8 @@ public:
     // One gesture on the tray; false when the room's tray has no such controls.
     bool Play();
 
+    // The tray is bringing objects back, or a shelf character is still on its way.
+    static bool Moving(const world::Level& level);
     // Every object in exactly one place: an object the tray says it holds lies in one of its
     // slots, and an object in a slot is one the tray holds.
     static std::vector<std::string> Faults(const world::Level& level);

@@ -204,6 +204,10 @@ void Soak::RecordLeaving() {
     for (const auto& item : level->Items()) {
         if (!item) continue;
         auto& place = now[KeyOf(*item)];
+        // A machine's passing cell keeps no record: its floor record brings the item back there.
+        if (place.kind == PlaceKind::Machine && item->IsSaveInitialized() &&
+            objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor)
+            place = {PlaceKind::Floor, ""};
         if (!place.Passing()) continue;
         // A flight that has touched its floor has written the floor record of its landing.
         if (item->IsSaveInitialized() && objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor) {
@@ -244,8 +248,9 @@ Soak::V2 Soak::Target() {
     auto level = Room();
     float roll = Float(0, 1);
     if (shelfWanted_ && roll < 0.5f) return {Float(100, kScreenWidth - 100), Float(2, 20)};
-    if (level && roll < 0.4f && !level->Cells().empty()) {
-        auto cell = level->Cells()[static_cast<size_t>(Int(0, static_cast<int>(level->Cells().size()) - 1))];
+    auto cells = level ? RoomCells(*level) : std::vector<engine::Ref<world::Cell>>{};
+    if (level && roll < 0.4f && !cells.empty()) {
+        auto cell = cells[static_cast<size_t>(Int(0, static_cast<int>(cells.size()) - 1))];
         if (cell) {
             engine::Vector2 c = cell->GetPosition();
             V2 p = ScreenOf({c.x, c.y, 0});
@@ -529,7 +534,7 @@ bool Soak::WaitQuiet() {
             return !failed_;
         }
         auto level = Room();
-        if (level && IsQuiet(*level)) return true;
+        if (level && IsQuiet(*level) && !ShelfControls::Moving(*level)) return true;
         Frame();
     }
     if (failed_) return false;
@@ -558,7 +563,7 @@ bool Soak::WaitQuiet() {
         }
         for (const auto& item : level->Items())
             if (item && engine::Tweens::IsTweening(item->object())) details.push_back(KeyOf(*item) + ": still moved by a tween");
-        for (const auto& cell : level->Cells())
+        for (const auto& cell : RoomCells(*level))
             if (cell && engine::Tweens::IsTweening(cell->object())) details.push_back(cell->object().Name() + ": still tweening");
     }
     for (const auto& touch : engine::Input::Touches()) details.push_back("finger " + std::to_string(touch.fingerId) + " still down");
@@ -578,7 +583,7 @@ void Soak::CheckQuiet() {
     for (const auto& [key, held] : heldBounds_) {
         auto place = places.find(key);
         if (place == places.end() || place->second.kind != PlaceKind::Cell) continue;
-        for (const auto& cell : level->Cells()) {
+        for (const auto& cell : RoomCells(*level)) {
             auto collider = cell ? cell->GetComponent<engine::Collider>() : engine::Ref<engine::Collider>{};
             if (!collider || cell->object().Name() != place->second.holder) continue;
             engine::Bounds reach = collider->GetBounds();
