@@ -32,6 +32,7 @@ const char* KindName(PlaceKind kind) {
         case PlaceKind::Machine: return "machine";
         case PlaceKind::Dragged: return "dragged";
         case PlaceKind::Flying: return "flying";
+        case PlaceKind::Respawning: return "respawning";
         case PlaceKind::Nowhere: return "nowhere";
         case PlaceKind::Several: return "several places";
     }
@@ -107,7 +108,7 @@ std::vector<engine::Ref<world::Cell>> RoomCells(const world::Level& level) {
     std::set<uint64_t> listed;
     for (const auto& cell : cells)
         if (cell) listed.insert(Packed(cell.Id()));
-    for (const auto& cell : engine::Object::FindAll<world::Cell>())
+    for (const auto& cell : engine::Object::FindAll<world::Cell>(true))
         if (cell && listed.insert(Packed(cell.Id())).second) cells.push_back(cell);
     return cells;
 }
@@ -121,6 +122,9 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const st
         bool recordedInShelf = item.IsSaveInitialized() &&
                                objects::ItemSave::GetItemData(item.IdForSave).TypeState == objects::TypeSaveState::InShelf;
         if (item.IsInShelf() || item.IsShelfItem || recordedInShelf) return {PlaceKind::Shelf, ""};
+        // Behind a closed door, in the cell that holds it.
+        for (const auto& cell : cells)
+            if (cell && cell->GetItem().Id() == item.Id() && item.GetCell() == cell) return {PlaceKind::Cell, NameOf(cell->object())};
         // Clothes a character wears are put away inside it; the start clothes are known only
         // to their wearer.
         if (InHand(item)) return {PlaceKind::Hand, NameOf(item.GetCharacter()->object())};
@@ -130,6 +134,7 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const st
     }
     if (item.IsDown() || item.GetTypeObjectStatus() == objects::TypeObjectStatus::Drag) return {PlaceKind::Dragged, ""};
     if (IsFlying(item)) return {PlaceKind::Flying, ""};
+    if (item.IsRespawning()) return {PlaceKind::Respawning, ""};
     std::vector<ItemPlace> claims;
     for (const auto& cell : cells) {
         if (!cell) continue;
@@ -150,6 +155,18 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const st
     return {PlaceKind::Several, all};
 }
 
+// The room's items and those its machines make and keep themselves (cups, dishes), which the
+// room does not list and which keep no record.
+std::vector<engine::Ref<objects::Item>> RoomItems(const world::Level& level) {
+    std::vector<engine::Ref<objects::Item>> items = level.Items();
+    std::set<uint64_t> listed;
+    for (const auto& item : items)
+        if (item) listed.insert(Packed(item.Id()));
+    for (const auto& item : engine::Object::FindAll<objects::Item>())
+        if (item && listed.insert(Packed(item.Id())).second) items.push_back(item);
+    return items;
+}
+
 PlaceMap Places(const world::Level& level) {
     PlaceMap places;
     const auto cells = RoomCells(level);
@@ -160,14 +177,18 @@ PlaceMap Places(const world::Level& level) {
 
 bool IsQuiet(const world::Level& level) {
     if (!engine::Input::Touches().empty() || world::DragHandler::IsHold()) return false;
-    for (const auto& item : level.Items()) {
+    const auto cells = RoomCells(level);
+    for (const auto& item : RoomItems(level)) {
         if (!item) continue;
-        auto place = PlaceOf(*item, level);
+        auto place = PlaceOf(*item, level, cells);
         if (place.Passing()) return false;
         if (engine::Tweens::IsTweening(item->object())) return false;
     }
-    for (const auto& cell : RoomCells(level))
+    for (const auto& cell : cells)
         if (cell && engine::Tweens::IsTweening(cell->object())) return false;
+    // A machine carrying an item through its insides tweens the item on the machine's account.
+    for (const auto& prop : engine::Object::FindAll<world::EventObject>())
+        if (prop && engine::Tweens::IsTweening(prop->object())) return false;
     return true;
 }
 
@@ -175,7 +196,7 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
     std::vector<std::string> faults;
     std::set<uint64_t> seen;
     const auto cells = RoomCells(level);
-    for (const auto& item : level.Items()) {
+    for (const auto& item : RoomItems(level)) {
         if (!item) continue;  // props may destroy items they used up
         const std::string key = KeyOf(*item);
         if (!seen.insert(Packed(item.Id())).second) faults.push_back(key + ": listed twice by the room");
@@ -272,8 +293,14 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         }
     }
 
-    if (level.GetActiveItemsCount() != 0)
-        faults.push_back("the room still counts " + std::to_string(level.GetActiveItemsCount()) + " objects in motion");
+    if (level.GetActiveItemsCount() != 0) {
+        std::string names;
+        for (int i = 0; i < level.GetActiveItemsCount(); ++i) {
+            auto moving = level.GetActiveItem(i);
+            names += (names.empty() ? "" : ", ") + (moving ? moving->object().Name() : std::string("(gone)"));
+        }
+        faults.push_back("the room still counts " + std::to_string(level.GetActiveItemsCount()) + " objects in motion: " + names);
+    }
 
     if (auto floors = world::SolidFloorsController::Instance()) {
         std::set<uint64_t> pooled;

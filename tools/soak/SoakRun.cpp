@@ -147,6 +147,7 @@ private:
     ModeLayouts layouts_;
     bool visitThemed_ = false;  // the records the visit up now reads and writes
     long modeSwitches_ = 0;
+    long trayPresses_ = 0;
 };
 
 void Soak::Fail(const std::string& what, const std::vector<std::string>& details) {
@@ -629,6 +630,7 @@ int Soak::Run() {
         }
         // The tray's own buttons and slots, pressed now and then as a child would.
         if (Chance(0.08f) && shelfControls_.Play()) {
+            ++trayPresses_;
             if (auto shelf = shelf::BottomShelf::Instance()) shelfWanted_ = shelf->IsOpened();
             if (failed_) break;
             if (!WaitQuiet()) break;
@@ -668,7 +670,8 @@ int Soak::Run() {
                 freshRuns_);
     std::string kinds;
     for (const auto& [kind, count] : seen_) kinds += " " + kind + " " + std::to_string(count);
-    std::printf("item places met at rest:%s; %ld flights; %ld themed-mode switches\n", kinds.c_str(), flights_, modeSwitches_);
+    std::printf("item places met at rest:%s; %ld flights; %ld themed-mode switches; %ld presses on the tray\n", kinds.c_str(),
+                flights_, modeSwitches_, trayPresses_);
     return 0;
 }
 
