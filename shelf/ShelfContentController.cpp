@@ -59,7 +59,8 @@ bool ShelfContentController::KeepsOutOfTray(engine::Ref<world::BaseInteractable>
     auto item = object->GetComponent<objects::Item>();
     if (!item) return false;
     if (item->GetComponent<ClothesInShelf>() && item->object().GetComponentInParent<objects::Character>(true)) return true;
-    return item->GetComponent<TransportInShelf>() && !item->IsShelfItem;
+    auto vehicle = item->GetComponent<TransportInShelf>();
+    return vehicle && (!item->IsShelfItem || vehicle->TransportInScene());
 }
 
 void ShelfContentController::Initialize(const std::vector<engine::Ref<world::BaseInteractable>>& items) {

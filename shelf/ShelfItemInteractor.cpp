@@ -273,7 +273,8 @@ void ShelfItemInteractor::OnDragEnded(world::ICustomDragHandler& handler) {
         float right = _currentLayoutGroup ? _currentLayoutGroup->GetPadding().right : 0;
         _scrollContent->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, ContentWidth(false) + right);
     }
-    engine::Tweens::Scale(item->transform(), Scale3(slot->DefaultItemSize), _tweenDuration);
+    // A blocked object is being taken over (a vehicle growing onto the floor line): its scale is not ours.
+    if (!item->IsBlocked()) engine::Tweens::Scale(item->transform(), Scale3(slot->DefaultItemSize), _tweenDuration);
     _draggingItem = {};
 }
 
