@@ -1,4 +1,5 @@
 #include "tools/soak/ItemPlaces.h"
+#include "tools/soak/VehiclePlace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ const char* KindName(PlaceKind kind) {
         case PlaceKind::Shelf: return "shelf";
         case PlaceKind::Hand: return "hand";
         case PlaceKind::Machine: return "machine";
+        case PlaceKind::Placed: return "placed";
         case PlaceKind::Dragged: return "dragged";
         case PlaceKind::Flying: return "flying";
         case PlaceKind::Respawning: return "respawning";
@@ -116,6 +118,7 @@ std::vector<engine::Ref<world::Cell>> RoomCells(const world::Level& level) {
 ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) { return PlaceOf(item, level, RoomCells(level)); }
 
 ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const std::vector<engine::Ref<world::Cell>>& cells) {
+    if (auto vehicle = VehiclePlaceOf(item)) return *vehicle;
     if (!item.object().ActiveInHierarchy()) {
         // A shelf entry never taken out, and an item whose record put it back in the shelf,
         // wait there inactive.
@@ -204,6 +207,7 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         if (place.kind == PlaceKind::Nowhere || place.kind == PlaceKind::Several) faults.push_back(key + ": " + place.Text());
         if (place.Passing()) faults.push_back(key + ": still " + place.Text() + " at rest");
         if (item->IsDown()) faults.push_back(key + ": still held by a finger");
+        for (const auto& fault : VehicleFaults(*item, place)) faults.push_back(key + ": " + fault);
         if (auto body = item->GetComponent<engine::Body>(); body && body->Type() != engine::BodyType::Static && !InHand(*item))
             faults.push_back(key + ": its body is not static at rest");
 

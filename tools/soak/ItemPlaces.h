@@ -17,8 +17,9 @@ namespace soak {
 
 // Where an item is. Dragged and Flying are passing states; Nowhere and Several are faults.
 // Machine: in a machine's passing cell (a funnel, a sink, a pot), which writes no record.
-// Respawning: hidden while it waits to reappear, a passing state too.
-enum class PlaceKind { Floor, Cell, Stack, Shelf, Hand, Machine, Dragged, Flying, Respawning, Nowhere, Several };
+// Respawning: hidden while it waits to reappear, a passing state too. Placed: a shelf vehicle
+// standing in the room as its placed vehicle.
+enum class PlaceKind { Floor, Cell, Stack, Shelf, Hand, Machine, Placed, Dragged, Flying, Respawning, Nowhere, Several };
 
 struct ItemPlace {
     PlaceKind kind = PlaceKind::Nowhere;

@@ -466,7 +466,13 @@ void Soak::FinishLeave(bool compare) {
     while (!failed_ && Room() && frames++ < kSceneFrames) Frame();
     if (failed_) return;
     if (Room()) return Fail("the room was not left");
-    if (compare) layouts_.Left(visitThemed_, leaving_);
+    if (compare) {
+        layouts_.Left(visitThemed_, leaving_);
+    } else {
+        // Forgotten once the room is gone: its leaving writes records too.
+        ForgetBothModes();
+        layouts_.Forget();
+    }
     SwitchModeMaybe();
     if (failed_ || !Enter()) return;
     ++reentries_;
@@ -642,10 +648,8 @@ int Soak::Run() {
         for (const auto& item : level->Items())
             if (item && item->object().ActiveInHierarchy()) ++out;
         if (out < 2) {
-            // The shelf has no way out yet: with the room nearly empty, begin again as a new run does.
+            // With the room nearly empty (the rest in the tray or used up), begin again as a new run does.
             Trace("new run: the item records are forgotten");
-            ForgetBothModes();
-            layouts_.Forget();
             ++freshRuns_;
             Leave(false, false);
             continue;
