@@ -124,10 +124,11 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const st
         // wait there inactive.
         bool recordedInShelf = item.IsSaveInitialized() &&
                                objects::ItemSave::GetItemData(item.IdForSave).TypeState == objects::TypeSaveState::InShelf;
-        if (item.IsInShelf() || item.IsShelfItem || recordedInShelf) return {PlaceKind::Shelf, ""};
         // Behind a closed door, in the cell that holds it.
-        for (const auto& cell : cells)
-            if (cell && cell->GetItem().Id() == item.Id() && item.GetCell() == cell) return {PlaceKind::Cell, NameOf(cell->object())};
+        if (!item.IsInShelf())
+            for (const auto& cell : cells)
+                if (cell && cell->GetItem().Id() == item.Id() && item.GetCell() == cell) return {PlaceKind::Cell, NameOf(cell->object())};
+        if (item.IsInShelf() || item.IsShelfItem || recordedInShelf) return {PlaceKind::Shelf, ""};
         // Clothes a character wears are put away inside it; the start clothes are known only
         // to their wearer.
         if (InHand(item)) return {PlaceKind::Hand, NameOf(item.GetCharacter()->object())};
