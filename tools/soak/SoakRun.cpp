@@ -33,7 +33,6 @@
 #include "world/Cell.h"
 #include "world/DragHandler.h"
 #include "world/Level.h"
-#include "world/ThemeDisabler.h"
 
 namespace soak {
 
