@@ -26,6 +26,7 @@
 #include "objects/ItemDinamic.h"
 #include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
+#include "shelf/TransportInShelf.h"
 #include "tools/soak/ItemPlaces.h"
 #include "tools/soak/ShelfControls.h"
 #include "tools/soak/SoakInput.h"
@@ -209,9 +210,10 @@ void Soak::RecordLeaving() {
             objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor)
             place = {PlaceKind::Floor, ""};
         if (!place.Passing()) continue;
-        // A flight that has touched its floor has written the floor record of its landing.
+        // A flight that has touched its floor has written the floor record of its landing; a
+        // vehicle's floor record places its vehicle.
         if (item->IsSaveInitialized() && objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor) {
-            place = {PlaceKind::Floor, ""};
+            place = {item->GetComponent<shelf::TransportInShelf>() ? PlaceKind::Placed : PlaceKind::Floor, ""};
             continue;
         }
         auto last = lastQuiet_.find(KeyOf(*item));
