@@ -147,6 +147,8 @@ public:
     engine::Vector2 GetSize() const { return _size; }
     void SetSize(engine::Vector2 size) { _size = size; }
     bool CanRespawn() const { return _isRespawn; }
+    // Hidden while it waits to reappear somewhere in the room.
+    bool IsRespawning() const { return engine::Routines::IsRunning(_respawn); }
     bool UseCustomRespawnLogic() const { return _useCustomRespawnLogic; }
     void SetUseCustomRespawnLogic(bool value) { _useCustomRespawnLogic = value; }
     bool InCharacter() const { return _inCharacter; }

@@ -49,6 +49,19 @@ ENGINE_REGISTER(BottomShelf, "Gameplay.UI.BottomShelf.BottomShelf") {
 
 std::string BottomShelf::FirstOpenKey(int sceneId) { return std::to_string(sceneId) + kFirstOpenSuffix; }
 
+namespace {
+
+// An item the tray can bring back: out of the tray, not worn, and not shut away behind a closed
+// door, where it could not fly (a placed vehicle's hidden entry still comes back).
+bool Returnable(const objects::Item& item) {
+    if (!item.IsShelfItem || item.IsInShelf()) return false;
+    const engine::Object o = item.object();
+    if (o.ActiveSelf() && !o.ActiveInHierarchy()) return false;
+    return o.ActiveSelf() || item.ItemType() != ShelfItemType::Clothes;
+}
+
+}  // namespace
+
 engine::Ref<world::Level> BottomShelf::CurrentLevel() const { return _currentLevel ? _currentLevel : world::Level::Instance(); }
 
 void BottomShelf::OnCreate() {
@@ -222,9 +235,7 @@ bool BottomShelf::HasAnyObjectsInScene() const {
     for (const auto& character : level->Characters())
         if (character && character->IsShelfCharacter && !character->IsInShelf()) return true;
     for (const auto& item : level->Items())
-        if (item && item->IsShelfItem && !item->IsInShelf() &&
-            (item->object().ActiveSelf() || item->ItemType() != ShelfItemType::Clothes))
-            return true;
+        if (item && Returnable(*item)) return true;
     return false;
 }
 
@@ -239,9 +250,7 @@ engine::Task<> BottomShelf::ResetItems(bool resetOneItem) {
             if (character && character->IsShelfCharacter && !character->IsInShelf())
                 lists[ShelfItemType::Character].push_back(character);
         for (const auto& item : level->Items())
-            if (item && item->IsShelfItem && !item->IsInShelf() &&
-                (item->object().ActiveSelf() || item->ItemType() != ShelfItemType::Clothes))
-                lists[item->ItemType()].push_back(item);
+            if (item && Returnable(*item)) lists[item->ItemType()].push_back(item);
     }
     float n = static_cast<float>(_shelfContents.size());
     float k = n > 0 ? _resetSpan * n / (n * (n + 1) / 2) : 0;

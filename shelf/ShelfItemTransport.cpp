@@ -37,13 +37,17 @@ void ShelfItemTransport::ThrowRider() {
     if (auto transport = GetComponent<objects::Transport>()) transport->ThrowCharacter();
 }
 
-void ShelfItemTransport::PullOut() {
-    auto shelf = BottomShelf::Instance();
-    if (!shelf || !shelf->IsOpened()) return;
+void ShelfItemTransport::ThrowCargo() {
     if (cell && cell->GetItem()) {
         cell->GetItem()->ThrowAway(0.3f, objects::TypeForceDirection::Random, true);
         cell->ClearCell(engine::Ref<objects::Item>());
     }
+}
+
+void ShelfItemTransport::PullOut() {
+    auto shelf = BottomShelf::Instance();
+    if (!shelf || !shelf->IsOpened()) return;
+    ThrowCargo();
     // The sound goes first: once the vehicle is hidden its source is silent.
     if (_itemSounds) _itemSounds->PlayGrab();
     _onPullOut.Invoke();
@@ -53,6 +57,8 @@ void ShelfItemTransport::PullOut() {
 
 bool ShelfItemTransport::PrepareToShelf() {
     if (!object().ActiveSelf()) return false;
+    // What rides on the seat stays in the room: hidden with the vehicle it would be nowhere.
+    ThrowCargo();
     ThrowRider();
     object().SetActive(false);
     return true;

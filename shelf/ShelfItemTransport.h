@@ -40,6 +40,7 @@ public:
 
 private:
     void ThrowRider();
+    void ThrowCargo();
 
     engine::Event<> _onPullOut;
     bool _subscribed = false;

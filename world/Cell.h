@@ -97,6 +97,8 @@ public:
     bool DontDivideItem() const { return _dontDivideItem; }
     bool IsS() const { return _isS; }
     bool ProhibitCharacterFromTakingItems() const { return _prohibitCharacterFromTakingItems; }
+    // A machine's passing cell: what it holds keeps the record of where it was before.
+    bool IgnoresItemSave() const { return _ignoreItemSave; }
     bool AttractCharacterToCell() const { return _attractCharacterToCell; }
     bool IsAvailableForCharacter() const { return _isSitting && (!_isOffReplace || (!_character && !_item)); }
 

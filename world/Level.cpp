@@ -1,6 +1,7 @@
 #include "world/Level.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "world/BaseInteractable.h"
 #include "world/Cell.h"
 #include "world/ClickController.h"
+#include "world/EventObject.h"
 #include "world/FloorCollider.h"
 #include "world/ItemController.h"
 #include "world/MiniGame.h"
@@ -135,6 +137,7 @@ void Level::Build() {
     _items.insert(_items.end(), hats.begin(), hats.end());
     // 18
     _cells.insert(_cells.end(), vehicleCells.begin(), vehicleCells.end());
+    AppendPropCells();
     for (size_t i = 0; i < _cells.size(); ++i)
         if (_cells[i]) _cells[i]->IdForSave = static_cast<int>(i) + base;
     // 19
@@ -287,6 +290,25 @@ engine::Ref<objects::Item> Level::GetItem(int id) const { return At(_items, id, 
 engine::Ref<objects::Character> Level::GetCharacter(int id) const {
     engine::Log::Message("SetHat get " + std::to_string(id));
     return At(_characters, id, "character");
+}
+
+// The props placed from templates cannot be listed by the scene: the cells their props list follow
+// the listed ones in the order of the room's tree, so an item left in one finds it again next visit.
+// Passing cells, which write no record, stay out, and so do the cells of props on items.
+void Level::AppendPropCells() {
+    std::set<uint64_t> listed;
+    auto key = [](const engine::Ref<Cell>& cell) { return (static_cast<uint64_t>(cell.Id().index) << 32) | cell.Id().generation; };
+    for (const auto& cell : _cells)
+        if (cell) listed.insert(key(cell));
+    for (const auto& prop : object().GetComponentsInChildren<EventObject>(true)) {
+        // Props on items come and go with the items.
+        if (!prop || (_itemParentInUse && prop->transform().IsChildOf(_itemParentInUse))) continue;
+        for (int i = 0; i < prop->GetCellsLength(); ++i) {
+            auto cell = prop->GetCell(i);
+            if (!cell || cell->IgnoresItemSave() || !listed.insert(key(cell)).second) continue;
+            _cells.push_back(cell);
+        }
+    }
 }
 
 engine::Ref<Cell> Level::GetCell(int id) const { return At(_cells, id, "cell"); }

@@ -135,6 +135,7 @@ public:
     std::vector<engine::Ref<objects::Item>> InstantiateShelfItems(const std::vector<engine::TemplateRef>& shelfItems,
                                                                   std::vector<engine::Ref<Cell>>& cells);
     std::vector<engine::Ref<objects::Item>> InstantiateThemedItems();
+    void AppendPropCells();
     std::vector<engine::Ref<objects::Item>> InstantiateCharacterHats(const std::vector<engine::Ref<objects::Character>>& characters);
     void Startup();
 

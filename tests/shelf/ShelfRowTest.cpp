@@ -144,6 +144,29 @@ TEST_F(ShelfRowTest, TheCleanButtonReturnsOneObjectOnATapAndAllOnAHold) {
     EXPECT_FALSE(button->IsInteractible()) << "nothing left to return";
 }
 
+// An object shut away behind a closed door (a fridge's shelf) stays there: the return takes what
+// can fly back, and the clean button counts only that.
+TEST_F(ShelfRowTest, AReturnLeavesAnObjectShutAwayBehindADoor) {
+    auto names = RowOrder();
+    ASSERT_GE(names.size(), 2u);
+    for (const auto& name : names) H().Tap(ScreenOf(ItemNamed(name)->object())), H().StepSeconds(1.5f);
+    ASSERT_EQ(InTrayCount(), 0);
+    Object closet = Object::Create("closet", world::Level::Instance()->ItemParent());
+    auto shut = ItemNamed(names[0]);
+    shut->transform().SetParent(closet.transform(), true);
+    closet.SetActive(false);
+    for (size_t i = 1; i < names.size(); ++i) ItemNamed(names[i])->transform().SetParent(closet.transform(), true);
+    EXPECT_FALSE(Shelf()->HasAnyObjectsInScene()) << "nothing the tray could bring back";
+    for (size_t i = 1; i < names.size(); ++i) ItemNamed(names[i])->transform().SetParent(world::Level::Instance()->ItemParent(), true);
+    EXPECT_TRUE(Shelf()->HasAnyObjectsInScene());
+
+    engine::Forget(Shelf()->ResetItems(false));
+    H().StepSeconds(3);
+    EXPECT_FALSE(shut->IsInShelf()) << "left behind the door";
+    EXPECT_TRUE(shut->transform().Parent() == closet.transform());
+    EXPECT_EQ(InTrayCount(), static_cast<int>(names.size()) - 1);
+}
+
 TEST_F(ShelfRowTest, AnObjectDestroyedInItsSlotTakesTheSlotWithIt) {
     auto names = RowOrder();
     auto item = ItemNamed(names[0]);

@@ -320,6 +320,37 @@ TEST_F(ShelfVehicleTest, TheCleanButtonReturnsAPlacedVehicle) {
     EXPECT_FALSE(Shelf()->MoveInProgress());
 }
 
+// The clean button's return of a placed vehicle leaves what rides on its seat in the room.
+TEST_F(ShelfVehicleTest, TheCleanButtonsReturnThrowsTheSeatsItemOff) {
+    EnterSeen();
+    OpenVehicleTab();
+    H().Tap(ScreenOf(Car()->object()));
+    H().StepSeconds(0.5f);
+    auto seat = Entry()->TransportCellInScene();
+    ASSERT_TRUE(Placed()->object().ActiveSelf() && seat);
+    Ref<objects::Item> cargo;
+    for (const auto& item : world::Level::Instance()->Items())
+        if (item && !item->IsShelfItem && item->object().ActiveInHierarchy() && seat->CheckItem(item)) {
+            cargo = item;
+            break;
+        }
+    ASSERT_TRUE(cargo);
+    cargo->SetCell(seat);
+    seat->SetItem(cargo, false, false);
+    H().StepSeconds(0.5f);
+    ASSERT_EQ(seat->GetItem(), cargo);
+
+    Vector2 at = ScreenOf(RectTransform::Of(H().Find("CleanButton")));
+    H().TouchDown(1, at);
+    H().StepSeconds(0.3f);
+    H().TouchUp(1, at);
+    H().StepSeconds(3);
+    EXPECT_TRUE(InTray(Car()));
+    EXPECT_FALSE(seat->GetItem());
+    EXPECT_TRUE(cargo->object().ActiveInHierarchy()) << "the item stays in the room";
+    EXPECT_FALSE(cargo->transform().IsChildOf(seat->transform()));
+}
+
 // The vehicle's seat refuses every shelf vehicle, whatever a cell would otherwise take.
 TEST_F(ShelfVehicleTest, TheVehicleSeatRefusesShelfVehicles) {
     EnterSeen();

@@ -1,4 +1,5 @@
 #include "tools/soak/ItemPlaces.h"
+#include "tools/soak/VehiclePlace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +30,11 @@ const char* KindName(PlaceKind kind) {
         case PlaceKind::Stack: return "stack";
         case PlaceKind::Shelf: return "shelf";
         case PlaceKind::Hand: return "hand";
+        case PlaceKind::Machine: return "machine";
+        case PlaceKind::Placed: return "placed";
         case PlaceKind::Dragged: return "dragged";
         case PlaceKind::Flying: return "flying";
+        case PlaceKind::Respawning: return "respawning";
         case PlaceKind::Nowhere: return "nowhere";
         case PlaceKind::Several: return "several places";
     }
@@ -100,20 +104,51 @@ std::string ItemPlace::Text() const { return holder.empty() ? KindName(kind) : s
 
 std::string KeyOf(const objects::Item& item) { return std::to_string(item.IdForSave) + " " + item.object().Name(); }
 
-ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
+// The room's own cells and those of its machines, which hold items without the room listing them.
+std::vector<engine::Ref<world::Cell>> RoomCells(const world::Level& level) {
+    std::vector<engine::Ref<world::Cell>> cells = level.Cells();
+    std::set<uint64_t> listed;
+    for (const auto& cell : cells)
+        if (cell) listed.insert(Packed(cell.Id()));
+    for (const auto& cell : engine::Object::FindAll<world::Cell>(true))
+        if (cell && listed.insert(Packed(cell.Id())).second) cells.push_back(cell);
+    return cells;
+}
+
+ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) { return PlaceOf(item, level, RoomCells(level)); }
+
+ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const std::vector<engine::Ref<world::Cell>>& cells) {
+    if (auto vehicle = VehiclePlaceOf(item)) return *vehicle;
     if (!item.object().ActiveInHierarchy()) {
         // A shelf entry never taken out, and an item whose record put it back in the shelf,
         // wait there inactive.
         bool recordedInShelf = item.IsSaveInitialized() &&
                                objects::ItemSave::GetItemData(item.IdForSave).TypeState == objects::TypeSaveState::InShelf;
+        // Behind a closed door, in the cell that holds it.
+        if (!item.IsInShelf())
+            for (const auto& cell : cells)
+                if (cell && cell->GetItem().Id() == item.Id() && item.GetCell() == cell) return {PlaceKind::Cell, NameOf(cell->object())};
         if (item.IsInShelf() || item.IsShelfItem || recordedInShelf) return {PlaceKind::Shelf, ""};
+        // Clothes a character wears are put away inside it; the start clothes are known only
+        // to their wearer.
+        if (InHand(item)) return {PlaceKind::Hand, NameOf(item.GetCharacter()->object())};
+        for (const auto& character : level.Characters())
+            if (character && character->CurentClothes().Id() == item.Id()) return {PlaceKind::Hand, NameOf(character->object())};
         return {PlaceKind::Nowhere, "inactive outside the shelf"};
     }
     if (item.IsDown() || item.GetTypeObjectStatus() == objects::TypeObjectStatus::Drag) return {PlaceKind::Dragged, ""};
     if (IsFlying(item)) return {PlaceKind::Flying, ""};
+    if (item.IsRespawning()) return {PlaceKind::Respawning, ""};
     std::vector<ItemPlace> claims;
-    for (const auto& cell : level.Cells())
-        if (cell && cell->GetItem().Id() == item.Id()) claims.push_back({PlaceKind::Cell, NameOf(cell->object())});
+    for (const auto& cell : cells) {
+        if (!cell) continue;
+        // A machine holds an item in its passing cell, or inside it while it works on it.
+        bool held = cell->GetItem().Id() == item.Id();
+        if (cell->IgnoresItemSave() && (held || (item.GetCell() == cell && item.transform().IsChildOf(cell->transform()))))
+            claims.push_back({PlaceKind::Machine, NameOf(cell->object())});
+        else if (held)
+            claims.push_back({PlaceKind::Cell, NameOf(cell->object())});
+    }
     if (item.IsInShelf()) claims.push_back({PlaceKind::Shelf, ""});
     if (std::string below = StackHolder(item); !below.empty()) claims.push_back({PlaceKind::Stack, below});
     if (InHand(item)) claims.push_back({PlaceKind::Hand, NameOf(item.GetCharacter()->object())});
@@ -124,37 +159,56 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
     return {PlaceKind::Several, all};
 }
 
+// The room's items and those its machines make and keep themselves (cups, dishes), which the
+// room does not list and which keep no record.
+std::vector<engine::Ref<objects::Item>> RoomItems(const world::Level& level) {
+    std::vector<engine::Ref<objects::Item>> items = level.Items();
+    std::set<uint64_t> listed;
+    for (const auto& item : items)
+        if (item) listed.insert(Packed(item.Id()));
+    for (const auto& item : engine::Object::FindAll<objects::Item>())
+        if (item && listed.insert(Packed(item.Id())).second) items.push_back(item);
+    return items;
+}
+
 PlaceMap Places(const world::Level& level) {
     PlaceMap places;
+    const auto cells = RoomCells(level);
     for (const auto& item : level.Items())
-        if (item) places[KeyOf(*item)] = PlaceOf(*item, level);
+        if (item) places[KeyOf(*item)] = PlaceOf(*item, level, cells);
     return places;
 }
 
 bool IsQuiet(const world::Level& level) {
     if (!engine::Input::Touches().empty() || world::DragHandler::IsHold()) return false;
-    for (const auto& item : level.Items()) {
+    const auto cells = RoomCells(level);
+    for (const auto& item : RoomItems(level)) {
         if (!item) continue;
-        auto place = PlaceOf(*item, level);
+        auto place = PlaceOf(*item, level, cells);
         if (place.Passing()) return false;
         if (engine::Tweens::IsTweening(item->object())) return false;
     }
-    for (const auto& cell : level.Cells())
+    for (const auto& cell : cells)
         if (cell && engine::Tweens::IsTweening(cell->object())) return false;
+    // A machine carrying an item through its insides tweens the item on the machine's account.
+    for (const auto& prop : engine::Object::FindAll<world::EventObject>())
+        if (prop && engine::Tweens::IsTweening(prop->object())) return false;
     return true;
 }
 
 std::vector<std::string> CheckQuietRoom(const world::Level& level) {
     std::vector<std::string> faults;
     std::set<uint64_t> seen;
-    for (const auto& item : level.Items()) {
+    const auto cells = RoomCells(level);
+    for (const auto& item : RoomItems(level)) {
         if (!item) continue;  // props may destroy items they used up
         const std::string key = KeyOf(*item);
         if (!seen.insert(Packed(item.Id())).second) faults.push_back(key + ": listed twice by the room");
-        ItemPlace place = PlaceOf(*item, level);
+        ItemPlace place = PlaceOf(*item, level, cells);
         if (place.kind == PlaceKind::Nowhere || place.kind == PlaceKind::Several) faults.push_back(key + ": " + place.Text());
         if (place.Passing()) faults.push_back(key + ": still " + place.Text() + " at rest");
         if (item->IsDown()) faults.push_back(key + ": still held by a finger");
+        for (const auto& fault : VehicleFaults(*item, place)) faults.push_back(key + ": " + fault);
         if (auto body = item->GetComponent<engine::Body>(); body && body->Type() != engine::BodyType::Static && !InHand(*item))
             faults.push_back(key + ": its body is not static at rest");
 
@@ -167,12 +221,12 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         }
         // A loose item must not hang under a cell that let it go: it would move with the prop.
         if (place.kind == PlaceKind::Floor)
-            for (const auto& cell : level.Cells())
+            for (const auto& cell : cells)
                 if (cell && item->transform().Parent() == cell->transform())
                     faults.push_back(key + ": on the floor but still under cell " + NameOf(cell->object()));
 
         // Links run both ways: an item names only the cell that holds it, and that cell only.
-        if (auto cell = item->GetCell(); cell && place.kind != PlaceKind::Cell)
+        if (auto cell = item->GetCell(); cell && place.kind != PlaceKind::Cell && place.kind != PlaceKind::Machine)
             faults.push_back(key + ": " + place.Text() + " but names cell " + NameOf(cell->object()));
         if (place.kind == PlaceKind::Cell) {
             auto cell = item->GetCell();
@@ -209,7 +263,10 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
                 engine::Vector3 p = item->transform().LocalPosition();
                 bool same = std::abs(p.x - record.LocalPosition.x) < 1e-3f && std::abs(p.y - record.LocalPosition.y) < 1e-3f;
                 if (record.TypeState != objects::TypeSaveState::Floor || !same)
-                    faults.push_back(key + ": on the floor but its record does not put it there");
+                    faults.push_back(key + ": on the floor but its record does not put it there (record " +
+                                     std::to_string(static_cast<int>(record.TypeState)) + " at " + std::to_string(record.LocalPosition.x) +
+                                     "," + std::to_string(record.LocalPosition.y) + "; item at " + std::to_string(p.x) + "," +
+                                     std::to_string(p.y) + " under " + NameOf(item->transform().Parent().object()) + ")");
                 break;
             }
             default: break;
@@ -218,7 +275,7 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
 
     // Every cell's occupant must name that cell back, and no item sits in two cells.
     std::map<uint64_t, std::string> occupied;
-    for (const auto& cell : level.Cells()) {
+    for (const auto& cell : cells) {
         if (!cell) continue;
         auto item = cell->GetItem();
         if (!cell->GetItem().Id().IsNone() && !item) {
@@ -241,8 +298,14 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         }
     }
 
-    if (level.GetActiveItemsCount() != 0)
-        faults.push_back("the room still counts " + std::to_string(level.GetActiveItemsCount()) + " objects in motion");
+    if (level.GetActiveItemsCount() != 0) {
+        std::string names;
+        for (int i = 0; i < level.GetActiveItemsCount(); ++i) {
+            auto moving = level.GetActiveItem(i);
+            names += (names.empty() ? "" : ", ") + (moving ? moving->object().Name() : std::string("(gone)"));
+        }
+        faults.push_back("the room still counts " + std::to_string(level.GetActiveItemsCount()) + " objects in motion: " + names);
+    }
 
     if (auto floors = world::SolidFloorsController::Instance()) {
         std::set<uint64_t> pooled;
@@ -260,6 +323,8 @@ std::vector<std::string> Differences(const PlaceMap& expected, const PlaceMap& a
     for (const auto& [key, place] : expected) {
         auto found = actual.find(key);
         if (found == actual.end()) lines.push_back(key + ": was " + place.Text() + ", now missing");
+        // Left in a machine, an item comes back where its last record put it; the rest checks that.
+        else if (place.kind == PlaceKind::Machine) continue;
         else if (!(found->second == place)) lines.push_back(key + ": was " + place.Text() + ", now " + found->second.Text());
     }
     for (const auto& [key, place] : actual)

@@ -9,19 +9,23 @@ namespace objects {
 class Item;
 }
 namespace world {
+class Cell;
 class Level;
-}
+}  // namespace world
 
 namespace soak {
 
 // Where an item is. Dragged and Flying are passing states; Nowhere and Several are faults.
-enum class PlaceKind { Floor, Cell, Stack, Shelf, Hand, Dragged, Flying, Nowhere, Several };
+// Machine: in a machine's passing cell (a funnel, a sink, a pot), which writes no record.
+// Respawning: hidden while it waits to reappear, a passing state too. Placed: a shelf vehicle
+// standing in the room as its placed vehicle.
+enum class PlaceKind { Floor, Cell, Stack, Shelf, Hand, Machine, Placed, Dragged, Flying, Respawning, Nowhere, Several };
 
 struct ItemPlace {
     PlaceKind kind = PlaceKind::Nowhere;
     std::string holder;  // the cell, the item below, the character; or what the fault saw
     bool operator==(const ItemPlace&) const = default;
-    bool Passing() const { return kind == PlaceKind::Dragged || kind == PlaceKind::Flying; }
+    bool Passing() const { return kind == PlaceKind::Dragged || kind == PlaceKind::Flying || kind == PlaceKind::Respawning; }
     std::string Text() const;
 };
 
@@ -31,6 +35,11 @@ using PlaceMap = std::map<std::string, ItemPlace>;
 std::string KeyOf(const objects::Item& item);
 // Read from the item's own state and from every holder of the room that may claim it.
 ItemPlace PlaceOf(const objects::Item& item, const world::Level& level);
+ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const std::vector<engine::Ref<world::Cell>>& cells);
+// The room's items and the items its machines keep themselves.
+std::vector<engine::Ref<objects::Item>> RoomItems(const world::Level& level);
+// The room's cells and every cell of its props.
+std::vector<engine::Ref<world::Cell>> RoomCells(const world::Level& level);
 PlaceMap Places(const world::Level& level);
 
 // True when no finger is down and no item of the room is held, flying or moving by a tween.

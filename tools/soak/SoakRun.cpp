@@ -21,11 +21,16 @@
 #include "engine/tween/Tweens.h"
 #include "frame/scenes/IScenesManager.h"
 #include "frame/services/AllServices.h"
+#include "frame/services/ThematicMode.h"
 #include "objects/Item.h"
 #include "objects/ItemDinamic.h"
 #include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
+#include "shelf/TransportInShelf.h"
 #include "tools/soak/ItemPlaces.h"
+#include "tools/soak/ShelfControls.h"
+#include "tools/soak/SoakInput.h"
+#include "tools/soak/ThemedModes.h"
 #include "world/Cell.h"
 #include "world/DragHandler.h"
 #include "world/Level.h"
@@ -42,7 +47,7 @@ constexpr size_t kTraceLines = 400;  // the gestures printed on failure
 constexpr size_t kLogLines = 40;
 const engine::Vector2 kHomeButton{110, 970};
 
-class Soak {
+class Soak : public SoakInput {
 public:
     explicit Soak(const SoakOptions& o) : o_(o), rng_(o.seed) {}
     ~Soak() {
@@ -56,11 +61,11 @@ private:
     using V2 = engine::Vector2;
 
     // Randomness of the driver alone; the game's own generator is seeded apart.
-    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-    float Float(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
-    bool Chance(float p) { return Float(0, 1) < p; }
+    int Int(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    float Float(float lo, float hi) override { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+    bool Done() const override { return failed_ || events_ >= o_.events; }
 
-    void Trace(const std::string& line) {
+    void Trace(const std::string& line) override {
         trace_.push_back(std::to_string(events_) + ": " + line);
         if (trace_.size() > kTraceLines) trace_.pop_front();
         if (o_.verbose) std::printf("%s\n", trace_.back().c_str());
@@ -68,13 +73,13 @@ private:
     void Fail(const std::string& what, const std::vector<std::string>& details = {});
 
     // One frame; every failure the game logs is caught here.
-    void Frame();
-    void Frames(int n) {
+    void Frame() override;
+    void Frames(int n) override {
         for (int i = 0; i < n && !failed_; ++i) Frame();
     }
-    void Down(int finger, V2 at) { engine::Input::TouchDown(finger, at); ++events_; Trace("down " + std::to_string(finger) + " " + P(at)); }
-    void Move(int finger, V2 at) { engine::Input::TouchMove(finger, at); ++events_; }
-    void Up(int finger, V2 at) { engine::Input::TouchUp(finger, at); ++events_; Trace("up " + std::to_string(finger) + " " + P(at)); }
+    void Down(int finger, V2 at) override { engine::Input::TouchDown(finger, at); ++events_; Trace("down " + std::to_string(finger) + " " + P(at)); }
+    void Move(int finger, V2 at) override { engine::Input::TouchMove(finger, at); ++events_; }
+    void Up(int finger, V2 at) override { engine::Input::TouchUp(finger, at); ++events_; Trace("up " + std::to_string(finger) + " " + P(at)); }
     static std::string P(V2 p) { return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)); }
 
     engine::Ref<world::Level> Room() const {
@@ -114,6 +119,7 @@ private:
     void CheckQuiet();
     bool Enter();
     void RecordLeaving();
+    void SwitchModeMaybe();
 
     SoakOptions o_;
     std::mt19937_64 rng_;
@@ -137,6 +143,11 @@ private:
     PlaceMap leaving_;
     std::map<std::string, engine::Bounds> heldBounds_;  // where each item was when a finger let go
     engine::Ref<world::Level> watched_;                 // the visit whose items report their releases
+    ShelfControls shelfControls_{*this};
+    ModeLayouts layouts_;
+    bool visitThemed_ = false;  // the records the visit up now reads and writes
+    long modeSwitches_ = 0;
+    long trayPresses_ = 0;
 };
 
 void Soak::Fail(const std::string& what, const std::vector<std::string>& details) {
@@ -194,10 +205,15 @@ void Soak::RecordLeaving() {
     for (const auto& item : level->Items()) {
         if (!item) continue;
         auto& place = now[KeyOf(*item)];
-        if (!place.Passing()) continue;
-        // A flight that has touched its floor has written the floor record of its landing.
-        if (item->IsSaveInitialized() && objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor) {
+        // A machine's passing cell keeps no record: its floor record brings the item back there.
+        if (place.kind == PlaceKind::Machine && item->IsSaveInitialized() &&
+            objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor)
             place = {PlaceKind::Floor, ""};
+        if (!place.Passing()) continue;
+        // A flight that has touched its floor has written the floor record of its landing; a
+        // vehicle's floor record places its vehicle.
+        if (item->IsSaveInitialized() && objects::ItemSave::GetItemData(item->IdForSave).TypeState == objects::TypeSaveState::Floor) {
+            place = {item->GetComponent<shelf::TransportInShelf>() ? PlaceKind::Placed : PlaceKind::Floor, ""};
             continue;
         }
         auto last = lastQuiet_.find(KeyOf(*item));
@@ -234,8 +250,9 @@ Soak::V2 Soak::Target() {
     auto level = Room();
     float roll = Float(0, 1);
     if (shelfWanted_ && roll < 0.5f) return {Float(100, kScreenWidth - 100), Float(2, 20)};
-    if (level && roll < 0.4f && !level->Cells().empty()) {
-        auto cell = level->Cells()[static_cast<size_t>(Int(0, static_cast<int>(level->Cells().size()) - 1))];
+    auto cells = level ? RoomCells(*level) : std::vector<engine::Ref<world::Cell>>{};
+    if (level && roll < 0.4f && !cells.empty()) {
+        auto cell = cells[static_cast<size_t>(Int(0, static_cast<int>(cells.size()) - 1))];
         if (cell) {
             engine::Vector2 c = cell->GetPosition();
             V2 p = ScreenOf({c.x, c.y, 0});
@@ -450,14 +467,25 @@ void Soak::FinishLeave(bool compare) {
     while (!failed_ && Room() && frames++ < kSceneFrames) Frame();
     if (failed_) return;
     if (Room()) return Fail("the room was not left");
-    PlaceMap leaving = leaving_;
-    if (!Enter()) return;
+    if (compare) {
+        layouts_.Left(visitThemed_, leaving_);
+    } else {
+        // Forgotten once the room is gone: its leaving writes records too.
+        ForgetBothModes();
+        layouts_.Forget();
+    }
+    SwitchModeMaybe();
+    if (failed_ || !Enter()) return;
     ++reentries_;
     // The places are read as soon as the room is built and its props have started, before
     // anything could move them.
     if (!IsQuiet(*Room()) && !WaitQuiet()) return;
-    auto diff = compare ? Differences(leaving, Places(*Room())) : std::vector<std::string>{};
-    if (!diff.empty()) return Fail("re-entry put items elsewhere than they were at leaving", diff);
+    if (!compare) layouts_.Authored(Places(*Room()));
+    auto diff = compare ? layouts_.Check(visitThemed_, Places(*Room())) : std::vector<std::string>{};
+    if (!diff.empty())
+        return Fail(std::string("re-entry in the ") + (visitThemed_ ? "themed" : "default") +
+                        " mode put items elsewhere than that mode's last visit left them",
+                    diff);
     CheckQuiet();
     // Now and then the child starts playing while the room still fades in.
     if (Chance(0.5f)) {
@@ -488,7 +516,22 @@ bool Soak::Enter() {
         return false;
     }
     Frame();
+    visitThemed_ = ThemedRecordsActive();
     return !failed_;
+}
+
+// Now and then, between two visits, the themed mode changes by one of the player's ways.
+void Soak::SwitchModeMaybe() {
+    if (!Chance(0.3f)) return;
+    const bool on = !frame::ThematicMode::IsThematicModeEnabled();
+    int path = Int(0, on ? 1 : 2);
+    const ModeSwitch ways[] = {ModeSwitch::SettingsToggle, ModeSwitch::StoredChoice, ModeSwitch::Disabler};
+    const char* names[] = {"the settings toggle", "the stored choice", "a theme disabler"};
+    if (!SwitchThemedMode(ways[path], on)) return Fail("no save service to switch the themed mode");
+    ++modeSwitches_;
+    Trace(std::string("themed mode ") + (on ? "on" : "off") + " by " + names[path]);
+    Frame();
+    if (ThemedRecordsActive() != on) Fail(std::string("the records did not follow the themed mode ") + (on ? "on" : "off") + " set by " + names[path]);
 }
 
 bool Soak::WaitQuiet() {
@@ -499,7 +542,7 @@ bool Soak::WaitQuiet() {
             return !failed_;
         }
         auto level = Room();
-        if (level && IsQuiet(*level)) return true;
+        if (level && IsQuiet(*level) && !ShelfControls::Moving(*level)) return true;
         Frame();
     }
     if (failed_) return false;
@@ -528,7 +571,7 @@ bool Soak::WaitQuiet() {
         }
         for (const auto& item : level->Items())
             if (item && engine::Tweens::IsTweening(item->object())) details.push_back(KeyOf(*item) + ": still moved by a tween");
-        for (const auto& cell : level->Cells())
+        for (const auto& cell : RoomCells(*level))
             if (cell && engine::Tweens::IsTweening(cell->object())) details.push_back(cell->object().Name() + ": still tweening");
     }
     for (const auto& touch : engine::Input::Touches()) details.push_back("finger " + std::to_string(touch.fingerId) + " still down");
@@ -542,12 +585,13 @@ void Soak::CheckQuiet() {
     if (!level || failed_) return;
     ++quietChecks_;
     auto faults = CheckQuietRoom(*level);
+    for (auto& fault : ShelfControls::Faults(*level)) faults.push_back(std::move(fault));
     // An item let go into a cell was over that cell when the finger let go.
     PlaceMap places = Places(*level);
     for (const auto& [key, held] : heldBounds_) {
         auto place = places.find(key);
         if (place == places.end() || place->second.kind != PlaceKind::Cell) continue;
-        for (const auto& cell : level->Cells()) {
+        for (const auto& cell : RoomCells(*level)) {
             auto collider = cell ? cell->GetComponent<engine::Collider>() : engine::Ref<engine::Collider>{};
             if (!collider || cell->object().Name() != place->second.holder) continue;
             engine::Bounds reach = collider->GetBounds();
@@ -581,6 +625,8 @@ int Soak::Run() {
     }
     Frames(3);
     if (!WaitQuiet()) return 1;
+    visitThemed_ = ThemedRecordsActive();
+    layouts_.Authored(Places(*Room()));
     CheckQuiet();
     while (!failed_ && events_ < o_.events) {
         ++gestures_;
@@ -589,22 +635,22 @@ int Soak::Run() {
             Fail("the room is gone");
             break;
         }
-        // Until the shelf has its own buttons, the soak opens it now and then as a child would.
-        if (Chance(0.01f)) {
-            if (auto shelf = shelf::BottomShelf::Instance()) {
-                shelf->Open();
-                shelfWanted_ = true;
-                Trace("shelf opens");
-            }
+        // The tray's own buttons and slots, pressed now and then as a child would.
+        if (Chance(0.08f) && shelfControls_.Play()) {
+            ++trayPresses_;
+            if (auto shelf = shelf::BottomShelf::Instance()) shelfWanted_ = shelf->IsOpened();
+            if (failed_) break;
+            if (!WaitQuiet()) break;
+            CheckQuiet();
+            continue;
         }
         if (auto shelf = shelf::BottomShelf::Instance(); shelfWanted_ && shelf && !shelf->IsOpened()) shelfWanted_ = false;
         int out = 0;
         for (const auto& item : level->Items())
             if (item && item->object().ActiveInHierarchy()) ++out;
         if (out < 2) {
-            // The shelf has no way out yet: with the room nearly empty, begin again as a new run does.
+            // With the room nearly empty (the rest in the tray or used up), begin again as a new run does.
             Trace("new run: the item records are forgotten");
-            objects::ItemSave::ItemDataTable()->clear();
             ++freshRuns_;
             Leave(false, false);
             continue;
@@ -629,7 +675,8 @@ int Soak::Run() {
                 freshRuns_);
     std::string kinds;
     for (const auto& [kind, count] : seen_) kinds += " " + kind + " " + std::to_string(count);
-    std::printf("item places met at rest:%s; %ld flights\n", kinds.c_str(), flights_);
+    std::printf("item places met at rest:%s; %ld flights; %ld themed-mode switches; %ld presses on the tray\n", kinds.c_str(),
+                flights_, modeSwitches_, trayPresses_);
     return 0;
 }
 

@@ -1,6 +1,8 @@
+#include <climits>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 
 #include "objects/Item.h"
 #include "rooms/kitchen/CocktailMachine.h"
@@ -60,6 +62,39 @@ TEST_F(MachinesSceneTest, TheAuthoredMachinesStartWithoutErrorsAndAFingerTapFill
     ASSERT_TRUE(full);
     EXPECT_EQ(full->GetId(), "food_cocktail_vanilla3");
     for (auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// Every item the kitchen starts with, the machines' own included, lies between the side walls
+// where a finger can reach it.
+TEST_F(MachinesSceneTest, EveryAuthoredItemLiesBetweenTheWalls) {
+    LoadKitchen();
+    auto level = world::Level::Instance();
+    const float room = level->transform().Position().x;
+    for (auto& item : Object::FindAll<objects::Item>()) {
+        auto collider = item->GetComponent<Collider>();
+        if (!collider) continue;
+        Bounds b = collider->GetBounds();
+        EXPECT_LT(b.Min().x - room, level->Length()) << item->object().Name();
+        EXPECT_GT(b.Max().x - room, -level->Length()) << item->object().Name();
+    }
+}
+
+// The props are placed with their templates, which the scene cannot list: an item left in one of
+// their cells is there again on the next visit, and the room saves no passing cell.
+TEST_F(MachinesSceneTest, AnItemLeftInAPropsCellIsThereOnTheNextVisit) {
+    LoadKitchen();
+    auto place = CellIn("Kitchen Shelf", "place 1");
+    ASSERT_TRUE(place);
+    EXPECT_NE(place->IdForSave, INT_MAX);
+    Drop(ItemNamed("Pan"), At(place));
+    ASSERT_TRUE(place->GetItem() == ItemNamed("Pan"));
+
+    LoadKitchen();
+    place = CellIn("Kitchen Shelf", "place 1");
+    ASSERT_TRUE(place && place->GetItem());
+    EXPECT_EQ(place->GetItem()->object().Name(), "Pan");
+    EXPECT_TRUE(place->GetItem()->GetCell() == place);
+    for (auto& cell : world::Level::Instance()->Cells()) EXPECT_FALSE(cell->IgnoresItemSave()) << cell->object().Name();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "objects/ItemConnector.h"
 #include "tests/world/PropFixture.h"
 #include "tools/soak/ItemPlaces.h"
+#include "tools/soak/ThemedModes.h"
 
 using namespace engine;
 
@@ -141,6 +142,58 @@ TEST_F(SoakChecksTest, DifferencesNameEveryItemThatMoved) {
     EXPECT_EQ(soak::Differences(before, after),
               (std::vector<std::string>{"1 a: was cell left, now floor", "2 b: was floor, now missing", "3 c: new, shelf"}));
     EXPECT_TRUE(soak::Differences(before, before).empty());
+}
+
+// A machine's passing cell writes no record: what it holds is in the machine, and once it lets go
+// an item that still names it is a broken link.
+TEST_F(SoakChecksTest, APassingCellHoldsItsItemAsAMachine) {
+    LoadPropRoom({CellObject(1, "funnel", {-2, 0}, {{"_ignoreItemSave", true}})}, {ItemObject(3, "fruit", {6, -3})});
+    Carry(ItemNamed("fruit"), {-2, 0});
+    Release(ItemNamed("fruit"), {0, 0});
+    H().Step(30);
+    auto& level = *Room();
+    ASSERT_TRUE(CellNamed("funnel")->GetItem() == ItemNamed("fruit"));
+    EXPECT_EQ(soak::PlaceOf(*ItemNamed("fruit"), level).Text(), "machine funnel");
+    EXPECT_EQ(soak::CheckQuietRoom(level), std::vector<std::string>{});
+
+    // Back on the floor without the machine's letting go of the link.
+    CellNamed("funnel")->ClearCell(ItemNamed("fruit"));
+    ItemNamed("fruit")->transform().SetParent(level.ItemParent(), true);
+    std::string faults = Joined(soak::CheckQuietRoom(level));
+    EXPECT_NE(faults.find("fruit: floor but names cell funnel"), std::string::npos) << faults;
+}
+
+// Each mode's visit must find what that mode left; a visit that finds the other mode's layout, or
+// a first visit that does not find the room as authored, is named.
+TEST(ModeLayoutsTest, AVisitFindsOnlyWhatItsOwnModeLeft) {
+    using soak::PlaceKind;
+    const soak::PlaceMap authored{{"1 ball", {PlaceKind::Floor, ""}}, {"2 box", {PlaceKind::Floor, ""}}};
+    const soak::PlaceMap defaultLeft{{"1 ball", {PlaceKind::Cell, "left"}}, {"2 box", {PlaceKind::Floor, ""}}};
+    const soak::PlaceMap themedFirst{{"1 ball", {PlaceKind::Floor, ""}}, {"2 box", {PlaceKind::Floor, ""}}, {"9 pumpkin", {PlaceKind::Floor, ""}}};
+    const soak::PlaceMap themedLeft{{"1 ball", {PlaceKind::Floor, ""}}, {"2 box", {PlaceKind::Stack, "1 ball"}}, {"9 pumpkin", {PlaceKind::Cell, "left"}}};
+    soak::ModeLayouts layouts;
+    layouts.Authored(authored);
+    layouts.Left(false, defaultLeft);
+    struct Row {
+        const char* name;
+        bool themed;
+        soak::PlaceMap now;
+        size_t faults;
+    };
+    const std::vector<Row> rows = {
+        {"the default mode finds what it left", false, defaultLeft, 0},
+        {"the default mode finds the room as authored", false, authored, 1},
+        {"a first themed visit finds the room as authored, its own items new", true, themedFirst, 0},
+        {"a first themed visit finds the default mode's records", true, defaultLeft, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(layouts.Check(row.themed, row.now).size(), row.faults);
+    }
+    layouts.Left(true, themedLeft);
+    EXPECT_TRUE(layouts.Check(true, themedLeft).empty());
+    EXPECT_EQ(layouts.Check(true, themedFirst).size(), 2u);
+    EXPECT_TRUE(layouts.Check(false, defaultLeft).empty());
 }
 
 }  // namespace
