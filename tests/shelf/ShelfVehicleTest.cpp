@@ -57,6 +57,16 @@ protected:
     }
     static Ref<shelf::TransportInShelf> Entry() { return Car() ? Car()->GetComponent<shelf::TransportInShelf>() : Ref<shelf::TransportInShelf>(); }
     static Ref<shelf::ShelfItemTransport> Placed() { return Entry() ? Entry()->CreatedTransport() : Ref<shelf::ShelfItemTransport>(); }
+    // Puts the first loose room item the seat takes onto the seat; none when there is none.
+    static Ref<objects::Item> SeatALooseItem(const Ref<world::Cell>& seat) {
+        for (const auto& item : world::Level::Instance()->Items())
+            if (item && !item->IsShelfItem && item->object().ActiveInHierarchy() && seat->CheckItem(item)) {
+                item->SetCell(seat);
+                seat->SetItem(item, false, false);
+                return item;
+            }
+        return {};
+    }
     static objects::ItemData Record() { return objects::ItemSave::GetItemData(Car()->IdForSave); }
     static bool InTray(const Ref<objects::Item>& item) {
         Transform parent = item->transform().Parent();
@@ -196,14 +206,8 @@ TEST_F(ShelfVehicleTest, APullWithTheTrayOpenTurnsThePlacedVehicleBackIntoTheCar
             seat->SetCharacter(drag, objects::CharacterDrag::kCellMass, false);
             ASSERT_EQ(transport->GetCharacter(), rider);
         } else {
-            for (const auto& item : world::Level::Instance()->Items())
-                if (item && !item->IsShelfItem && item->object().ActiveInHierarchy() && seat->CheckItem(item)) {
-                    cargo = item;
-                    break;
-                }
+            cargo = SeatALooseItem(seat);
             ASSERT_TRUE(cargo);
-            cargo->SetCell(seat);
-            seat->SetItem(cargo, false, false);
             ASSERT_EQ(seat->GetItem(), cargo);
         }
 
@@ -328,15 +332,8 @@ TEST_F(ShelfVehicleTest, TheCleanButtonsReturnThrowsTheSeatsItemOff) {
     H().StepSeconds(0.5f);
     auto seat = Entry()->TransportCellInScene();
     ASSERT_TRUE(Placed()->object().ActiveSelf() && seat);
-    Ref<objects::Item> cargo;
-    for (const auto& item : world::Level::Instance()->Items())
-        if (item && !item->IsShelfItem && item->object().ActiveInHierarchy() && seat->CheckItem(item)) {
-            cargo = item;
-            break;
-        }
+    Ref<objects::Item> cargo = SeatALooseItem(seat);
     ASSERT_TRUE(cargo);
-    cargo->SetCell(seat);
-    seat->SetItem(cargo, false, false);
     H().StepSeconds(0.5f);
     ASSERT_EQ(seat->GetItem(), cargo);
 
