@@ -204,9 +204,11 @@ void Character::ApplyHat() {
         // Two characters with the same hat each have their own copy: skip one another's.
         auto holder = item->GetCharacter();
         if (holder && holder != self) continue;
-        if (!item->object().ActiveSelf()) item->object().SetActive(true);
-        // A hat the child has put somewhere stays there.
-        if (item->GetItemSave()->GetItemData().TypeState == TypeSaveState::None) SetItem(item, false);
+        // A hat the child has put somewhere stays there, the shelf included.
+        if (item->GetItemSave()->GetItemData().TypeState == TypeSaveState::None) {
+            if (!item->object().ActiveSelf()) item->object().SetActive(true);
+            SetItem(item, false);
+        }
         return;
     }
 }

@@ -127,6 +127,8 @@ void CharacterDrag::OnDown(world::ICustomDragHandler&) {
     }
     _isDrag = true;
     SetIsInShelf(false);
+    // Taken off the board, the rider leaves it, even when let go over it again.
+    if (_skateboard && _skateboard->GetCharacterDrag() == engine::Ref<CharacterDrag>(this)) _skateboard->ReturnCharacter();
     // The cell lets go now; the trigger exit forgets it once the finger carries the character off.
     if (_cell) _cell->ClearCell(engine::Ref<CharacterDrag>(this));
     if (_parent) transform().SetParent(_parent, true);
@@ -163,6 +165,9 @@ void CharacterDrag::OnUp(world::ICustomDragHandler& dragHandler) {
         cell->ThrowAwayCurrentItem();
     } else if (_skateboard && !_skateboard->GetCharacterDrag() && !IsYarlo()) {
         SetStatic();
+        // The board keeps no rider across visits: the record leaves the last seat or cell for
+        // the floor here, while the character still stands in its own room space.
+        if (_character) _character->SaveLocalPosition();
         _skateboard->SetCharacter(engine::Ref<CharacterDrag>(this));
         ChangeLayer(_skateboard->Layer() + 1);
         if (_character) _character->PlayIdleAnim();

@@ -404,6 +404,32 @@ TEST_F(CharacterDragTest, AnotherCharacterCrossingTheSkateboardLeavesTheRiderOn)
     EXPECT_FALSE(Board()->GetCharacterDrag());
 }
 
+// The board keeps no rider across visits: getting on it moves the record from the seat to the
+// floor where the rider stands. A rider taken off is no longer the board's, even while still
+// over it, and let go there it gets on again.
+TEST_F(CharacterDragTest, TheSkateboardsRiderIsRecordedOnTheFloorAndLeavesWhenTakenOff) {
+    LoadCharacterRoom({{"rider", {-12, -3}}});
+    auto rider = Named("rider");
+    Carry(rider, {6.3f, -0.5f});
+    Release(rider);
+    H().StepSeconds(1);
+    ASSERT_EQ(Where(rider), "seat");
+    Carry(rider, {0, -2});
+    Release(rider);
+    ASSERT_EQ(Where(rider), "skateboard");
+    auto record = objects::CharacterSave::GetCharacterData(rider->IdForSave);
+    EXPECT_EQ(record.TypeState, objects::TypeSaveStateCharacter::Floor);
+    EXPECT_NEAR(record.LocalPosition.x, 0, 1e-3f);
+    EXPECT_NEAR(record.LocalPosition.y, -2, 1e-3f);
+
+    H().Step(3);
+    Carry(rider, {0.3f, -2});
+    EXPECT_FALSE(Board()->GetCharacterDrag());
+    Release(rider);
+    EXPECT_EQ(Where(rider), "skateboard");
+    EXPECT_TRUE(rider->transform().Parent() == Board()->transform());
+}
+
 }  // namespace
 
 namespace {

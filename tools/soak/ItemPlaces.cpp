@@ -1,7 +1,10 @@
 #include "tools/soak/ItemPlaces.h"
 
+#include "tools/soak/CharacterPlaces.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/core/Input.h"
@@ -9,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "objects/Character.h"
+#include "objects/CharacterHat.h"
 #include "objects/Item.h"
 #include "objects/ItemConnector.h"
 #include "objects/ItemSave.h"
@@ -29,8 +33,10 @@ const char* KindName(PlaceKind kind) {
         case PlaceKind::Stack: return "stack";
         case PlaceKind::Shelf: return "shelf";
         case PlaceKind::Hand: return "hand";
+        case PlaceKind::Worn: return "worn";
         case PlaceKind::Dragged: return "dragged";
         case PlaceKind::Flying: return "flying";
+        case PlaceKind::Respawning: return "respawning";
         case PlaceKind::Nowhere: return "nowhere";
         case PlaceKind::Several: return "several places";
     }
@@ -58,6 +64,14 @@ bool IsFlying(const objects::Item& item) {
 }
 
 bool InHand(const objects::Item& item) { return item.InCharacter() && item.GetCharacter(); }
+
+// In a hand, on a head or worn, as the character holding it tells; nothing when none does.
+std::optional<ItemPlace> WithCharacter(const engine::Ref<objects::Item>& item, const world::Level& level) {
+    auto holder = HolderOf(item, level);
+    if (!holder) return std::nullopt;
+    bool worn = holder->CurentClothes() == item || (holder->Hat() && holder->Hat()->CurrentItem() == item);
+    return ItemPlace{worn ? PlaceKind::Worn : PlaceKind::Hand, NameOf(holder->object())};
+}
 
 uint64_t Packed(engine::ComponentId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
@@ -101,7 +115,11 @@ std::string ItemPlace::Text() const { return holder.empty() ? KindName(kind) : s
 std::string KeyOf(const objects::Item& item) { return std::to_string(item.IdForSave) + " " + item.object().Name(); }
 
 ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
+    auto with = WithCharacter(item.GetComponent<objects::Item>(), level);
     if (!item.object().ActiveInHierarchy()) {
+        // Worn clothes hide under their character, and whatever a character in the shelf holds
+        // waits there with it.
+        if (with) return *with;
         // A shelf entry never taken out, and an item whose record put it back in the shelf,
         // wait there inactive.
         bool recordedInShelf = item.IsSaveInitialized() &&
@@ -111,12 +129,14 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) {
     }
     if (item.IsDown() || item.GetTypeObjectStatus() == objects::TypeObjectStatus::Drag) return {PlaceKind::Dragged, ""};
     if (IsFlying(item)) return {PlaceKind::Flying, ""};
+    // Eaten: gone until it comes back somewhere in the room.
+    if (item.IsRespawning()) return {PlaceKind::Respawning, ""};
     std::vector<ItemPlace> claims;
     for (const auto& cell : level.Cells())
         if (cell && cell->GetItem().Id() == item.Id()) claims.push_back({PlaceKind::Cell, NameOf(cell->object())});
     if (item.IsInShelf()) claims.push_back({PlaceKind::Shelf, ""});
     if (std::string below = StackHolder(item); !below.empty()) claims.push_back({PlaceKind::Stack, below});
-    if (InHand(item)) claims.push_back({PlaceKind::Hand, NameOf(item.GetCharacter()->object())});
+    if (with) claims.push_back(*with);
     if (claims.empty()) return {PlaceKind::Floor, ""};
     if (claims.size() == 1) return claims[0];
     std::string all;
@@ -141,7 +161,7 @@ bool IsQuiet(const world::Level& level) {
     }
     for (const auto& cell : level.Cells())
         if (cell && engine::Tweens::IsTweening(cell->object())) return false;
-    return true;
+    return CharactersQuiet(level);
 }
 
 std::vector<std::string> CheckQuietRoom(const world::Level& level) {
@@ -209,7 +229,10 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
                 engine::Vector3 p = item->transform().LocalPosition();
                 bool same = std::abs(p.x - record.LocalPosition.x) < 1e-3f && std::abs(p.y - record.LocalPosition.y) < 1e-3f;
                 if (record.TypeState != objects::TypeSaveState::Floor || !same)
-                    faults.push_back(key + ": on the floor but its record does not put it there");
+                    faults.push_back(key + ": on the floor but its record does not put it there (record " +
+                                     std::to_string(static_cast<int>(record.TypeState)) + " at " + std::to_string(record.LocalPosition.x) +
+                                     "," + std::to_string(record.LocalPosition.y) + ", item at " + std::to_string(p.x) + "," +
+                                     std::to_string(p.y) + ")");
                 break;
             }
             default: break;
@@ -241,8 +264,12 @@ std::vector<std::string> CheckQuietRoom(const world::Level& level) {
         }
     }
 
-    if (level.GetActiveItemsCount() != 0)
-        faults.push_back("the room still counts " + std::to_string(level.GetActiveItemsCount()) + " objects in motion");
+    if (level.GetActiveItemsCount() != 0) {
+        std::string names;
+        for (int i = 0; i < level.GetActiveItemsCount(); ++i)
+            if (auto moving = level.GetActiveItem(i)) names += " " + moving->object().Name();
+        faults.push_back("the room still counts " + std::to_string(level.GetActiveItemsCount()) + " objects in motion:" + names);
+    }
 
     if (auto floors = world::SolidFloorsController::Instance()) {
         std::set<uint64_t> pooled;

@@ -14,14 +14,15 @@ class Level;
 
 namespace soak {
 
-// Where an item is. Dragged and Flying are passing states; Nowhere and Several are faults.
-enum class PlaceKind { Floor, Cell, Stack, Shelf, Hand, Dragged, Flying, Nowhere, Several };
+// Where an item is. Dragged, Flying and Respawning (eaten, about to come back) are passing
+// states; Nowhere and Several are faults. Worn is on a character's head or body.
+enum class PlaceKind { Floor, Cell, Stack, Shelf, Hand, Worn, Dragged, Flying, Respawning, Nowhere, Several };
 
 struct ItemPlace {
     PlaceKind kind = PlaceKind::Nowhere;
     std::string holder;  // the cell, the item below, the character; or what the fault saw
     bool operator==(const ItemPlace&) const = default;
-    bool Passing() const { return kind == PlaceKind::Dragged || kind == PlaceKind::Flying; }
+    bool Passing() const { return kind == PlaceKind::Dragged || kind == PlaceKind::Flying || kind == PlaceKind::Respawning; }
     std::string Text() const;
 };
 
@@ -33,7 +34,8 @@ std::string KeyOf(const objects::Item& item);
 ItemPlace PlaceOf(const objects::Item& item, const world::Level& level);
 PlaceMap Places(const world::Level& level);
 
-// True when no finger is down and no item of the room is held, flying or moving by a tween.
+// True when no finger is down and no item or character of the room is held, flying or moving
+// by a tween.
 bool IsQuiet(const world::Level& level);
 // Every broken rule of a resting room, a line each: one place per item, symmetric links, no
 // item held or dynamic, no floor twice in the temporary-floor pool, records that agree with

@@ -21,11 +21,16 @@
 #include "engine/tween/Tweens.h"
 #include "frame/scenes/IScenesManager.h"
 #include "frame/services/AllServices.h"
+#include "objects/Character.h"
+#include "objects/CharacterSave.h"
 #include "objects/Item.h"
 #include "objects/ItemDinamic.h"
 #include "objects/ItemSave.h"
 #include "shelf/BottomShelf.h"
+#include "tools/soak/CharacterPlaces.h"
 #include "tools/soak/ItemPlaces.h"
+#include "tools/soak/LiveCounts.h"
+#include "tools/soak/SoakCharacters.h"
 #include "world/Cell.h"
 #include "world/DragHandler.h"
 #include "world/Level.h"
@@ -99,6 +104,12 @@ private:
     void HomeMidGesture();
     void PauseResume();
     void Swipe();
+    // Characters: carried onto a seat, a cell, the board, the vehicle, the shelf band or into
+    // the air, and given something to hold, wear or eat.
+    void CharacterGesture();
+    void DragCharacter();
+    void GiveItem();
+    void Release(bool fling, V2 to);
     void Leave(bool byBackKey, bool compare = true);
     void FinishLeave(bool compare);
     // A scene change has begun or the room is gone: a touch may have reached the home button.
@@ -114,6 +125,9 @@ private:
     void CheckQuiet();
     bool Enter();
     void RecordLeaving();
+    void RecordCharactersLeaving(const world::Level& level);
+    void CheckReentryCharacters(const CharacterPlaceMap& leaving);
+    void CheckQuietCharacterRules(const world::Level& level, std::vector<std::string>& faults);
 
     SoakOptions o_;
     std::mt19937_64 rng_;
@@ -137,6 +151,12 @@ private:
     PlaceMap leaving_;
     std::map<std::string, engine::Bounds> heldBounds_;  // where each item was when a finger let go
     engine::Ref<world::Level> watched_;                 // the visit whose items report their releases
+    CharacterPlaceMap lastQuietCharacters_;
+    CharacterPlaceMap charactersLeaving_;
+    std::map<std::string, long> characterSeen_;  // character places met at rest, by kind
+    long gifts_ = 0;
+    GrowthWatch growth_;
+    bool countAfterVisit_ = false;  // the first rest of a visit, once faded in, counts what lives
 };
 
 void Soak::Fail(const std::string& what, const std::vector<std::string>& details) {
@@ -204,6 +224,26 @@ void Soak::RecordLeaving() {
         if (last != lastQuiet_.end()) place = last->second;
     }
     leaving_ = std::move(now);
+    RecordCharactersLeaving(*level);
+}
+
+// As for items: a carried or falling character's record still names its last resting place,
+// or the floor once its fall has touched down there.
+void Soak::RecordCharactersLeaving(const world::Level& level) {
+    CharacterPlaceMap now = CharacterPlaces(level);
+    for (const auto& character : level.Characters()) {
+        if (!character) continue;
+        auto& place = now[CharacterKeyOf(*character)];
+        if (!place.Passing()) continue;
+        if (character->GetCharacterSave() && character->GetCharacterSave()->IsInit() &&
+            objects::CharacterSave::GetCharacterData(character->IdForSave).TypeState == objects::TypeSaveStateCharacter::Floor) {
+            place = {CharacterPlaceKind::Floor, ""};
+            continue;
+        }
+        auto last = lastQuietCharacters_.find(CharacterKeyOf(*character));
+        if (last != lastQuietCharacters_.end()) place = last->second;
+    }
+    charactersLeaving_ = CharacterPlacesKept(now);
 }
 
 Soak::V2 Soak::ItemPoint() {
@@ -223,6 +263,11 @@ Soak::V2 Soak::ItemPoint() {
             }
             if (OnScreen(p)) points.push_back(p);
         }
+    }
+    // The characters too: a finger takes them, and items are let go over them.
+    for (const auto& character : level ? CharactersOut(*level) : std::vector<engine::Ref<objects::Character>>{}) {
+        V2 p = ScreenOf(GrabPoint(*character));
+        if (OnScreen(p)) points.push_back(p);
     }
     if (points.empty()) return AnyPoint();
     V2 p = points[static_cast<size_t>(Int(0, static_cast<int>(points.size()) - 1))];
@@ -400,6 +445,85 @@ void Soak::Swipe() {
     Frame();
 }
 
+void Soak::CharacterGesture() {
+    if (Chance(0.6f)) DragCharacter();
+    else GiveItem();
+}
+
+// The finger lets go where it is, or flings on first.
+void Soak::Release(bool fling, V2 to) {
+    V2 at = to;
+    if (fling) {
+        V2 dir{Float(-1, 1), Float(-0.3f, 1)};
+        for (int i = 0, n = Int(1, 4); i < n && events_ < o_.events; ++i) {
+            at = {std::clamp(at.x + dir.x * Float(60, 160), 0.0f, kScreenWidth - 1.0f),
+                  std::clamp(at.y + dir.y * Float(60, 160), 0.0f, kScreenHeight - 1.0f)};
+            Move(0, at);
+            Frame();
+        }
+    } else {
+        Frames(Int(2, 8));
+    }
+    Up(0, at);
+    Frame();
+}
+
+void Soak::DragCharacter() {
+    auto level = Room();
+    auto out = level ? CharactersOut(*level) : std::vector<engine::Ref<objects::Character>>{};
+    std::erase_if(out, [this](const auto& c) { return !OnScreen(ScreenOf(GrabPoint(*c))); });
+    if (out.empty()) return Drag(false);
+    auto character = out[static_cast<size_t>(Int(0, static_cast<int>(out.size()) - 1))];
+    engine::Vector3 grab = GrabPoint(*character);
+    engine::Vector3 feet = character->transform().Position();
+    Trace("carry " + CharacterKeyOf(*character));
+    V2 from = ScreenOf(grab);
+    from = {from.x + Float(-8, 8), from.y + Float(-8, 8)};
+    Down(0, from);
+    Frame();
+    float roll = Float(0, 1);
+    V2 to = AnyPoint();
+    auto rests = CharacterRests(*level);
+    if (shelfWanted_ && roll < 0.25f) {
+        to = {Float(100, kScreenWidth - 100), Float(2, 20)};
+    } else if (roll < 0.7f && !rests.empty()) {
+        // The finger holds the character where it took it: the feet reach the rest.
+        engine::Vector3 rest = rests[static_cast<size_t>(Int(0, static_cast<int>(rests.size()) - 1))];
+        V2 p = ScreenOf({rest.x + grab.x - feet.x + Float(-0.3f, 0.3f), rest.y + grab.y - feet.y + Float(-0.3f, 0.3f), 0});
+        if (OnScreen(p)) to = p;
+    } else if (roll < 0.85f) {
+        to = ItemPoint();
+    } else {
+        to = {Float(0, kScreenWidth - 1), Float(kScreenHeight * 0.5f, kScreenHeight - 1)};
+    }
+    MoveTo(0, from, to, Int(6, 24));
+    Release(Chance(0.2f), to);
+}
+
+void Soak::GiveItem() {
+    auto level = Room();
+    if (!level) return;
+    auto gifts = Gifts(*level);
+    auto out = CharactersOut(*level);
+    std::erase_if(gifts, [this](const auto& item) {
+        auto collider = item->template GetComponent<engine::Collider>();
+        return !collider || !OnScreen(ScreenOf(collider->GetBounds().center));
+    });
+    std::erase_if(out, [this](const auto& c) { return !OnScreen(ScreenOf(GrabPoint(*c))); });
+    if (gifts.empty() || out.empty()) return Drag(false);
+    auto item = gifts[static_cast<size_t>(Int(0, static_cast<int>(gifts.size()) - 1))];
+    auto character = out[static_cast<size_t>(Int(0, static_cast<int>(out.size()) - 1))];
+    Trace("give " + KeyOf(*item) + " to " + CharacterKeyOf(*character));
+    ++gifts_;
+    V2 from = ScreenOf(item->GetComponent<engine::Collider>()->GetBounds().center);
+    Down(0, from);
+    Frame();
+    V2 to = ScreenOf(GrabPoint(*character));
+    to = {to.x + Float(-20, 20), to.y + Float(-30, 30)};
+    MoveTo(0, from, to, Int(6, 20));
+    Release(Chance(0.1f), to);
+}
+
 // Out of the room by the back key mid-drag or by the home button of the room's interface,
 // back in through the scene manager; the places at leaving must be the places on return.
 void Soak::Leave(bool byBackKey, bool compare) {
@@ -451,6 +575,7 @@ void Soak::FinishLeave(bool compare) {
     if (failed_) return;
     if (Room()) return Fail("the room was not left");
     PlaceMap leaving = leaving_;
+    CharacterPlaceMap charactersLeaving = charactersLeaving_;
     if (!Enter()) return;
     ++reentries_;
     // The places are read as soon as the room is built and its props have started, before
@@ -458,6 +583,9 @@ void Soak::FinishLeave(bool compare) {
     if (!IsQuiet(*Room()) && !WaitQuiet()) return;
     auto diff = compare ? Differences(leaving, Places(*Room())) : std::vector<std::string>{};
     if (!diff.empty()) return Fail("re-entry put items elsewhere than they were at leaving", diff);
+    if (compare) CheckReentryCharacters(charactersLeaving);
+    if (failed_) return;
+    countAfterVisit_ = true;
     CheckQuiet();
     // Now and then the child starts playing while the room still fades in.
     if (Chance(0.5f)) {
@@ -556,9 +684,35 @@ void Soak::CheckQuiet() {
         }
     }
     heldBounds_.clear();
+    CheckQuietCharacterRules(*level, faults);
     if (!faults.empty()) return Fail("a rule of the resting room broke", faults);
     lastQuiet_ = Places(*level);
     for (const auto& [key, place] : lastQuiet_) ++seen_[place.Text().substr(0, place.Text().find(' '))];
+    lastQuietCharacters_ = CharacterPlaces(*level);
+    for (const auto& [key, place] : lastQuietCharacters_) ++characterSeen_[place.Text().substr(0, place.Text().find(' '))];
+}
+
+// The characters' rules of a resting room, and once a visit has faded in, what the engine keeps
+// alive: it must not grow from visit to visit.
+void Soak::CheckQuietCharacterRules(const world::Level& level, std::vector<std::string>& faults) {
+    for (auto& fault : CheckQuietCharacters(level)) faults.push_back(std::move(fault));
+    if (!countAfterVisit_ || entering_ || !faults.empty()) return;
+    countAfterVisit_ = false;
+    auto grown = growth_.Check(CountLive());
+    if (!grown.empty()) Fail("what the engine keeps alive grows from visit to visit", grown);
+}
+
+void Soak::CheckReentryCharacters(const CharacterPlaceMap& leaving) {
+    auto level = Room();
+    if (!level) return;
+    CharacterPlaceMap now = CharacterPlaces(*level);
+    std::vector<std::string> lines;
+    for (const auto& [key, place] : leaving) {
+        auto found = now.find(key);
+        if (found == now.end()) lines.push_back(key + ": was " + place.Text() + ", now missing");
+        else if (!(found->second == place)) lines.push_back(key + ": was " + place.Text() + ", now " + found->second.Text());
+    }
+    if (!lines.empty()) Fail("re-entry put characters elsewhere than they were at leaving", lines);
 }
 
 int Soak::Run() {
@@ -601,12 +755,21 @@ int Soak::Run() {
         int out = 0;
         for (const auto& item : level->Items())
             if (item && item->object().ActiveInHierarchy()) ++out;
-        if (out < 2) {
+        bool castGone = !level->Characters().empty() && CharactersOut(*level).size() < 2;
+        if (out < 2 || castGone) {
             // The shelf has no way out yet: with the room nearly empty, begin again as a new run does.
-            Trace("new run: the item records are forgotten");
+            Trace("new run: the item and character records are forgotten");
             objects::ItemSave::ItemDataTable()->clear();
+            objects::CharacterSave::CharacterDataTable()->clear();
             ++freshRuns_;
             Leave(false, false);
+            continue;
+        }
+        if (!CharactersOut(*level).empty() && Chance(0.25f)) {
+            CharacterGesture();
+            if (failed_) break;
+            if (!WaitQuiet()) break;
+            CheckQuiet();
             continue;
         }
         float roll = Float(0, 100);
@@ -630,6 +793,11 @@ int Soak::Run() {
     std::string kinds;
     for (const auto& [kind, count] : seen_) kinds += " " + kind + " " + std::to_string(count);
     std::printf("item places met at rest:%s; %ld flights\n", kinds.c_str(), flights_);
+    std::string characterKinds;
+    for (const auto& [kind, count] : characterSeen_) characterKinds += " " + kind + " " + std::to_string(count);
+    std::printf("character places met at rest:%s; %ld items given\n", characterKinds.c_str(), gifts_);
+    if (growth_.HasBaseline())
+        std::printf("alive at the first re-entry: %s; at most %s\n", growth_.Baseline().Text().c_str(), growth_.Highest().Text().c_str());
     return 0;
 }
 
