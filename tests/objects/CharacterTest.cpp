@@ -609,6 +609,31 @@ TEST_F(CharacterTest, TwoCharactersWithOneKindOfHatEachWearTheirOwn) {
     EXPECT_EQ(theirs->GetCharacter(), twin);
 }
 
+// A clothing's hat given to another character comes back to the clothing's wearer when it
+// dresses in that clothing again, and leaves the other head: one hat is never on two heads.
+TEST_F(CharacterTest, AClothingsHatComesBackFromAnotherHeadOnDressingAgain) {
+    Forget();
+    twin_ = true;
+    Enter(TypeCharacter::Gilla, {Thing(1, "overalls", Clothes, false, {{"_currentClothes", "Test/overalls"}}),
+                                 Thing(2, "gown", Clothes, false, {{"_currentClothes", "Test/gown"}})});
+    auto twin = Object::Find("twin").GetComponent<objects::Character>();
+    ASSERT_TRUE(twin);
+    character_->SetItem(ItemNamed("gown"), false);
+    auto gownHat = character_->Hat()->CurrentItem();
+    ASSERT_TRUE(gownHat);
+    gownHat->Drag()->OnDown().Invoke(finger_);
+    EXPECT_FALSE(character_->CheckItemHat());
+    twin->SetItem(gownHat, false);
+    ASSERT_EQ(twin->Hat()->CurrentItem(), gownHat);
+
+    character_->SetItem(ItemNamed("overalls"), false);
+    character_->SetItem(ItemNamed("gown"), false);
+    H().Step();
+    EXPECT_EQ(character_->Hat()->CurrentItem(), gownHat);
+    EXPECT_FALSE(twin->Hat()->CurrentItem() == gownHat);
+    EXPECT_EQ(gownHat->GetCharacter(), character_);
+}
+
 // Voice lines are found by name; a loop replaces what plays and a one-shot stops a loop first.
 TEST(CharacterSoundsTest, VoiceLinesAreChosenByName) {
     Harness h;

@@ -1,7 +1,5 @@
 #include "tools/soak/ItemPlaces.h"
 
-#include "tools/soak/CharacterPlaces.h"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -16,6 +14,7 @@
 #include "objects/Item.h"
 #include "objects/ItemConnector.h"
 #include "objects/ItemSave.h"
+#include "tools/soak/CharacterPlaces.h"
 #include "world/Cell.h"
 #include "world/DragHandler.h"
 #include "world/EventObject.h"
