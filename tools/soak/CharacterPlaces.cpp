@@ -82,7 +82,9 @@ CharacterPlace CharacterPlaceOf(const objects::Character& character, const world
         if (character.IsInShelf() || RecordedInShelf(character)) return {Kind::Shelf, ""};
         return {Kind::Nowhere, "inactive outside the shelf"};
     }
-    if (character.IsDrag() || character.GetTypeStatus() == objects::CharacterDrag::TypeStatus::Drag) return {Kind::Dragged, ""};
+    // A return to the shelf leaves the drag flag set until the next release in the room.
+    bool carried = character.GetTypeStatus() == objects::CharacterDrag::TypeStatus::Drag || (character.IsDrag() && !character.IsInShelf());
+    if (carried) return {Kind::Dragged, ""};
     if (character.IsFall() || character.GetTypeStatus() == objects::CharacterDrag::TypeStatus::Dinamic) return {Kind::Falling, ""};
     std::vector<CharacterPlace> claims;
     for (const auto& cell : level.Cells()) {
@@ -95,7 +97,7 @@ CharacterPlace CharacterPlaceOf(const objects::Character& character, const world
             claims.push_back({Kind::Skateboard, NameOf(board->object())});
     for (const auto& seat : Seats())
         if (character.transform().Parent() == seat->transform()) claims.push_back({Kind::Seat, NameOf(seat->object())});
-    if (character.IsInShelf()) claims.push_back({Kind::Shelf, "while out in the room"});
+    if (character.IsInShelf()) claims.push_back({Kind::Shelf, ""});
     if (claims.empty()) return {Kind::Floor, ""};
     if (claims.size() == 1) return claims[0];
     std::string all;

@@ -658,6 +658,15 @@ bool Soak::WaitQuiet() {
             if (item && engine::Tweens::IsTweening(item->object())) details.push_back(KeyOf(*item) + ": still moved by a tween");
         for (const auto& cell : level->Cells())
             if (cell && engine::Tweens::IsTweening(cell->object())) details.push_back(cell->object().Name() + ": still tweening");
+        for (const auto& character : level->Characters()) {
+            if (!character) continue;
+            auto place = CharacterPlaceOf(*character, *level);
+            bool tweening = character->object().ActiveInHierarchy() && engine::Tweens::IsTweening(character->object());
+            if (!place.Passing() && !tweening) continue;
+            engine::Vector3 p = character->transform().Position();
+            details.push_back(CharacterKeyOf(*character) + ": " + place.Text() + (tweening ? ", moved by a tween" : "") + " at " +
+                              std::to_string(p.x) + "," + std::to_string(p.y));
+        }
     }
     for (const auto& touch : engine::Input::Touches()) details.push_back("finger " + std::to_string(touch.fingerId) + " still down");
     if (world::DragHandler::IsHold()) details.push_back("a drag is still held");
