@@ -91,8 +91,10 @@ void CharacterDrag::CalculateAndChangeLayer(float positionY) { ChangeLayer(world
 
 void CharacterDrag::ChangeLayer(int layer) {
     if (auto stack = CharactersStack::Instance()) layer = stack->GeLayers(layer, kLayerStep);
+    // The character's own step may move the order on past one still held by a character out of
+    // sight, and sets that order itself: setting the asked one here would undo it.
     if (_onChangeLayer) _onChangeLayer(layer);
-    SetLayer(layer);
+    else SetLayer(layer);
     engine::Vector3 p = transform().Position();
     transform().SetPosition({p.x, p.y, kCharacterZ});
 }

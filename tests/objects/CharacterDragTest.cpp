@@ -313,6 +313,20 @@ TEST_F(CharacterDragTest, ActiveCharactersNeverShareADrawOrder) {
     orders.clear();
     for (const auto& c : registry) EXPECT_TRUE(orders.insert(c->Layer()).second) << c->object().Name();
 
+    // An order held by a character out of sight moves the next one on; the order drawn and the
+    // order the registry sees stay one, so a third character asking for it is moved on too.
+    LoadCharacterRoom({{"a", {-2, -3}}, {"b", {2, -3}}, {"hidden", {6, -3}}});
+    auto hidden = Named("hidden");
+    auto first = Named("a"), second = Named("b");
+    hidden->CalculateAndChangeLayer(-2);
+    ASSERT_EQ(hidden->GetLayer(), 900);
+    hidden->object().SetActive(false);
+    first->CalculateAndChangeLayer(-2);
+    EXPECT_EQ(first->GetLayer(), 901);
+    EXPECT_EQ(first->Layer(), 901);
+    second->CalculateAndChangeLayer(-2.01f);
+    EXPECT_NE(second->GetLayer(), first->GetLayer());
+
     LoadCharacterRoom({{"a", {-2, -3}}, {"b", {2, -1}}});
     auto b = Named("b");
     b->CalculateAndChangeLayer(-1);
