@@ -204,9 +204,11 @@ void Character::ApplyHat() {
         // Two characters with the same hat each have their own copy: skip one another's.
         auto holder = item->GetCharacter();
         if (holder && holder != self) continue;
-        if (!item->object().ActiveSelf()) item->object().SetActive(true);
-        // A hat the child has put somewhere stays there.
-        if (item->GetItemSave()->GetItemData().TypeState == TypeSaveState::None) SetItem(item, false);
+        // A hat the child has put somewhere stays there, the shelf included.
+        if (item->GetItemSave()->GetItemData().TypeState == TypeSaveState::None) {
+            if (!item->object().ActiveSelf()) item->object().SetActive(true);
+            SetItem(item, false);
+        }
         return;
     }
 }
@@ -294,6 +296,11 @@ void Character::PutOnHat(engine::Ref<Item> item, float timeAnim, bool isStart) {
     rotation.z += TryGetSpetialRotation(item->object(), _typeCharacter);
     position += TryGetSpetialHatPosition(item->object(), _typeCharacter);
     float time = special || isStart ? 0.0f : timeAnim;
+    // One hat, one head: a clothing's hat brought back by dressing again may sit on another
+    // character by now, and leaves that head first.
+    if (auto other = item->GetCharacter(); other && other != engine::Ref<Character>(this) && other->Hat() &&
+                                           other->Hat()->CurrentItem() == item)
+        other->CleartemHat();
     item->SetCharacter(engine::Ref<Character>(this));
     item->SetInCharacter(true);
     _hat->SetItem(item, position, rotation, scale, time);

@@ -91,8 +91,10 @@ void CharacterDrag::CalculateAndChangeLayer(float positionY) { ChangeLayer(world
 
 void CharacterDrag::ChangeLayer(int layer) {
     if (auto stack = CharactersStack::Instance()) layer = stack->GeLayers(layer, kLayerStep);
+    // The character's own step may move the order on past one still held by a character out of
+    // sight, and sets that order itself: setting the asked one here would undo it.
     if (_onChangeLayer) _onChangeLayer(layer);
-    SetLayer(layer);
+    else SetLayer(layer);
     engine::Vector3 p = transform().Position();
     transform().SetPosition({p.x, p.y, kCharacterZ});
 }
@@ -127,6 +129,8 @@ void CharacterDrag::OnDown(world::ICustomDragHandler&) {
     }
     _isDrag = true;
     SetIsInShelf(false);
+    // Taken off the board, the rider leaves it, even when let go over it again.
+    if (_skateboard && _skateboard->GetCharacterDrag() == engine::Ref<CharacterDrag>(this)) _skateboard->ReturnCharacter();
     // The cell lets go now; the trigger exit forgets it once the finger carries the character off.
     if (_cell) _cell->ClearCell(engine::Ref<CharacterDrag>(this));
     if (_parent) transform().SetParent(_parent, true);
@@ -163,6 +167,9 @@ void CharacterDrag::OnUp(world::ICustomDragHandler& dragHandler) {
         cell->ThrowAwayCurrentItem();
     } else if (_skateboard && !_skateboard->GetCharacterDrag() && !IsYarlo()) {
         SetStatic();
+        // The board keeps no rider across visits: the record leaves the last seat or cell for
+        // the floor here, while the character still stands in its own room space.
+        if (_character) _character->SaveLocalPosition();
         _skateboard->SetCharacter(engine::Ref<CharacterDrag>(this));
         ChangeLayer(_skateboard->Layer() + 1);
         if (_character) _character->PlayIdleAnim();

@@ -57,6 +57,10 @@ ENGINE_REGISTER(Item, "Sandbox.Gameplay.Items.Item") {
     t.Field("_extraLayer", &Item::_extraLayer);
 }
 
+bool Item::InCharacter() const {
+    return _inCharacter && _character && _character->HasItem(engine::Ref<Item>(const_cast<Item*>(this)));
+}
+
 TypePreferredItem Item::GetPreferredItem(TypeCharacter typeCharacter) const {
     auto table = GetComponent<ItemStatusForCharacters>();
     return table ? table->GetPreferredItem(typeCharacter) : TypePreferredItem::None;
@@ -452,13 +456,14 @@ void Item::HandleCharacterInteraction() {
     StopPendingMoves();
     _cell = {};
     if (_itemSounds) _itemSounds->PlayDrop();
-    _character->SetItem(engine::Ref<Item>(this), false);
+    // At rest before the character reacts: the throw-out of an item it refuses must fly on.
     if (auto level = world::Level::Instance()) level->RemoveActiveItem(engine::Ref<world::BaseInteractable>(this));
     if (_itemConnector) {
         _itemConnector->RemoveItem(true);
         _itemConnector->SetIsBlock(true);
     }
     _status->Switch(TypeObjectStatus::Static);
+    _character->SetItem(engine::Ref<Item>(this), false);
     _onSetArm.Invoke();
     _inCharacter = true;
 }

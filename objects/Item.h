@@ -147,11 +147,13 @@ public:
     engine::Vector2 GetSize() const { return _size; }
     void SetSize(engine::Vector2 size) { _size = size; }
     bool CanRespawn() const { return _isRespawn; }
-    // Hidden while it waits to reappear somewhere in the room.
+    // Hidden between being used up (eaten) or taken away and reappearing in the room.
     bool IsRespawning() const { return engine::Routines::IsRunning(_respawn); }
     bool UseCustomRespawnLogic() const { return _useCustomRespawnLogic; }
     void SetUseCustomRespawnLogic(bool value) { _useCustomRespawnLogic = value; }
-    bool InCharacter() const { return _inCharacter; }
+    // With a character only while that character still holds or wears it: an item it refused,
+    // ate or had taken back out of its hand is not.
+    bool InCharacter() const;
     bool AtAnotherItem() const { return _atAnotherItem; }
     bool IsDown() const { return _isDown; }
     void SetInCharacter(bool value) { _inCharacter = value; }

@@ -73,7 +73,10 @@ void ItemSave::Restore(engine::Ref<Item> item, engine::Ref<world::Level> level) 
             if (record.TypeState == TypeSaveState::Arm) character->SetItemOnStart(item, record.TypeArm);
             else if (record.TypeState == TypeSaveState::Hat) character->SetHatOnStart(item);
             else if (record.TypeState == TypeSaveState::Clothes) character->SetClothesOnStart(item);
-            else character->SetItemOnStart({}, record.TypeArm);
+            // That hand's start slot is emptied only of this item: another item restored into
+            // the same hand before it must stay there.
+            else if ((record.TypeArm == TypeArm::Left ? character->_itemLeftOnStart : character->_itemRightOnStart) == item)
+                character->SetItemOnStart({}, record.TypeArm);
         }
     }
     if (record.TypeState == TypeSaveState::InShelf && !item->IsShelfItem) item->object().SetActive(false);

@@ -9,6 +9,7 @@
 #include "frame/services/AllServices.h"
 #include "frame/scenes/ISceneLifeTimeController.h"
 #include "objects/Character.h"
+#include "objects/CharacterSave.h"
 #include "objects/Item.h"
 #include "shelf/ClothesInShelf.h"
 #include "shelf/GameplayExtensions.h"
@@ -63,6 +64,19 @@ bool ShelfContentController::KeepsOutOfTray(engine::Ref<world::BaseInteractable>
     return vehicle && (!item->IsShelfItem || vehicle->TransportInScene());
 }
 
+namespace {
+
+// A shelf character's restore leaves it shown for the tray to take, so its record tells.
+bool RecordedInTray(const engine::Ref<world::BaseInteractable>& object) {
+    auto character = object->GetComponent<objects::Character>();
+    if (!character || !character->IsShelfCharacter) return false;
+    auto table = objects::CharacterSave::CharacterDataTable();
+    auto found = table->find(character->IdForSave);
+    return found != table->end() && found->second.TypeState == objects::TypeSaveStateCharacter::InShelf;
+}
+
+}  // namespace
+
 void ShelfContentController::Initialize(const std::vector<engine::Ref<world::BaseInteractable>>& items) {
     if (!_registered) {
         auto lifeTime = frame::AllServices::Container().Single<frame::ISceneLifeTimeController>();
@@ -71,7 +85,7 @@ void ShelfContentController::Initialize(const std::vector<engine::Ref<world::Bas
     }
     CreateInteractor();
     for (const auto& object : items) {
-        if (!object || object->object().ActiveSelf() || KeepsOutOfTray(object)) continue;
+        if (!object || (object->object().ActiveSelf() && !RecordedInTray(object)) || KeepsOutOfTray(object)) continue;
         AddItemToShelf(object);
     }
     for (const auto& object : items) InitializeItem(object);

@@ -693,4 +693,11 @@ CancellationToken LifetimeToken(const Component* component) {
     return CancellationToken(life.token);
 }
 
+size_t LiveTaskCount() {
+    auto& s = detail::S();
+    size_t count = 0;
+    for (detail::ListNode* n = s.allTasks.next; n != &s.allTasks; n = n->next) ++count;
+    return count;
+}
+
 }  // namespace engine

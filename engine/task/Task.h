@@ -233,4 +233,7 @@ void Forget(Task<T> task) {
     detail::Forget(task.Core());
 }
 
+// Task frames alive now, running or suspended: a read-only figure for leak checks.
+size_t LiveTaskCount();
+
 }  // namespace engine

@@ -313,6 +313,20 @@ TEST_F(CharacterDragTest, ActiveCharactersNeverShareADrawOrder) {
     orders.clear();
     for (const auto& c : registry) EXPECT_TRUE(orders.insert(c->Layer()).second) << c->object().Name();
 
+    // An order held by a character out of sight moves the next one on; the order drawn and the
+    // order the registry sees stay one, so a third character asking for it is moved on too.
+    LoadCharacterRoom({{"a", {-2, -3}}, {"b", {2, -3}}, {"hidden", {6, -3}}});
+    auto hidden = Named("hidden");
+    auto first = Named("a"), second = Named("b");
+    hidden->CalculateAndChangeLayer(-2);
+    ASSERT_EQ(hidden->GetLayer(), 900);
+    hidden->object().SetActive(false);
+    first->CalculateAndChangeLayer(-2);
+    EXPECT_EQ(first->GetLayer(), 901);
+    EXPECT_EQ(first->Layer(), 901);
+    second->CalculateAndChangeLayer(-2.01f);
+    EXPECT_NE(second->GetLayer(), first->GetLayer());
+
     LoadCharacterRoom({{"a", {-2, -3}}, {"b", {2, -1}}});
     auto b = Named("b");
     b->CalculateAndChangeLayer(-1);
@@ -402,6 +416,32 @@ TEST_F(CharacterDragTest, AnotherCharacterCrossingTheSkateboardLeavesTheRiderOn)
     EXPECT_EQ(Where(passer), "fall");
     Carry(rider, {-12, 3});
     EXPECT_FALSE(Board()->GetCharacterDrag());
+}
+
+// The board keeps no rider across visits: getting on it moves the record from the seat to the
+// floor where the rider stands. A rider taken off is no longer the board's, even while still
+// over it, and let go there it gets on again.
+TEST_F(CharacterDragTest, TheSkateboardsRiderIsRecordedOnTheFloorAndLeavesWhenTakenOff) {
+    LoadCharacterRoom({{"rider", {-12, -3}}});
+    auto rider = Named("rider");
+    Carry(rider, {6.3f, -0.5f});
+    Release(rider);
+    H().StepSeconds(1);
+    ASSERT_EQ(Where(rider), "seat");
+    Carry(rider, {0, -2});
+    Release(rider);
+    ASSERT_EQ(Where(rider), "skateboard");
+    auto record = objects::CharacterSave::GetCharacterData(rider->IdForSave);
+    EXPECT_EQ(record.TypeState, objects::TypeSaveStateCharacter::Floor);
+    EXPECT_NEAR(record.LocalPosition.x, 0, 1e-3f);
+    EXPECT_NEAR(record.LocalPosition.y, -2, 1e-3f);
+
+    H().Step(3);
+    Carry(rider, {0.3f, -2});
+    EXPECT_FALSE(Board()->GetCharacterDrag());
+    Release(rider);
+    EXPECT_EQ(Where(rider), "skateboard");
+    EXPECT_TRUE(rider->transform().Parent() == Board()->transform());
 }
 
 }  // namespace

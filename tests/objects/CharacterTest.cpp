@@ -380,6 +380,53 @@ TEST_F(CharacterTest, TheWishBubbleOpensForTheWishedItemOnly) {
 }
 
 // A hovering item raises the hand on its side; crossing over swaps the hands within 0.1 s.
+// An item let go over a character is with it only while it is held: not when the character
+// refuses it, and no longer once a finger takes it back out of the hand.
+TEST_F(CharacterTest, AnItemIsWithTheCharacterOnlyWhileHeld) {
+    constexpr int Ball = 23;
+    Enter(TypeCharacter::Duko, {Thing(1, "toy", Toy, true), Thing(2, "ball", Ball, false)});
+    auto ball = ItemNamed("ball");
+    Carry(ball, {0, 0});
+    Release(ball, {0, 0});
+    H().Step();
+    EXPECT_FALSE(character_->HasItem(ball));
+    EXPECT_FALSE(ball->InCharacter());
+
+    auto toy = ItemNamed("toy");
+    Carry(toy, {0, 0});
+    Release(toy, {0, 0});
+    H().Step();
+    ASSERT_EQ(Where(toy), "hand");
+    EXPECT_TRUE(toy->InCharacter());
+    toy->Drag()->OnDown().Invoke(finger_);
+    EXPECT_FALSE(character_->HasItem(toy));
+    EXPECT_FALSE(toy->InCharacter());
+}
+
+// An item once held and now on the floor still names its old holder and hand in its record; its
+// restore must not take another item out of that hand.
+TEST_F(CharacterTest, AnItemHeldBeforeDoesNotEmptyTheHandOnReentry) {
+    Forget();
+    Enter(TypeCharacter::Duko, {Thing(1, "toy", Toy, true), Thing(2, "rattle", Toy, true)});
+    auto rattle = ItemNamed("rattle");
+    character_->SetItem(rattle, false);
+    ASSERT_EQ(Where(rattle), "hand");
+    Carry(rattle, {10, 2});
+    Release(rattle, {0, 0});
+    H().StepSeconds(3);
+    auto toy = ItemNamed("toy");
+    character_->SetItem(toy, false);
+    ASSERT_EQ(Where(toy), "hand");
+    auto before = objects::ItemSave::GetItemData(rattle->IdForSave);
+    ASSERT_NE(before.TypeState, objects::TypeSaveState::Arm);
+    ASSERT_EQ(before.CharacterId, character_->IdForSave);
+    ASSERT_EQ(before.TypeArm, objects::ItemSave::GetItemData(toy->IdForSave).TypeArm);
+
+    Enter(TypeCharacter::Duko, {Thing(1, "toy", Toy, true), Thing(2, "rattle", Toy, true)});
+    EXPECT_EQ(Where(ItemNamed("toy")), "hand");
+    EXPECT_FALSE(character_->HasItem(ItemNamed("rattle")));
+}
+
 TEST_F(CharacterTest, AHandRisesTowardAHoveringItem) {
     Forget();
     Enter(TypeCharacter::Gilla, {Thing(1, "toy", Toy, true)});
@@ -489,6 +536,11 @@ TEST_F(CharacterTest, TheDefaultHatIsWornUntilItIsPutSomewhere) {
     Enter(TypeCharacter::Varri, nlohmann::json::array(), nlohmann::json::array(), {{"_defaultHat", "Hats/Varri_Hat"}});
     EXPECT_FALSE(character_->CheckItemHat()) << "a hat on the floor stays on the floor";
     EXPECT_EQ(Object::FindAll<objects::ItemHat>(true).size(), 1u);
+    Object::FindAll<objects::ItemHat>(true)[0]->GetComponent<objects::Item>()->ApplyToShelf();
+    Enter(TypeCharacter::Varri, nlohmann::json::array(), nlohmann::json::array(), {{"_defaultHat", "Hats/Varri_Hat"}});
+    EXPECT_FALSE(character_->CheckItemHat()) << "a hat in the shelf stays in the shelf";
+    ASSERT_EQ(Object::FindAll<objects::ItemHat>(true).size(), 1u);
+    EXPECT_FALSE(Object::FindAll<objects::ItemHat>(true)[0]->object().ActiveSelf());
 }
 
 // The pupils turn toward the nearest moving object, and back when nothing moves.
@@ -555,6 +607,31 @@ TEST_F(CharacterTest, TwoCharactersWithOneKindOfHatEachWearTheirOwn) {
     EXPECT_NE(mine, theirs);
     EXPECT_EQ(mine->GetCharacter(), character_);
     EXPECT_EQ(theirs->GetCharacter(), twin);
+}
+
+// A clothing's hat given to another character comes back to the clothing's wearer when it
+// dresses in that clothing again, and leaves the other head: one hat is never on two heads.
+TEST_F(CharacterTest, AClothingsHatComesBackFromAnotherHeadOnDressingAgain) {
+    Forget();
+    twin_ = true;
+    Enter(TypeCharacter::Gilla, {Thing(1, "overalls", Clothes, false, {{"_currentClothes", "Test/overalls"}}),
+                                 Thing(2, "gown", Clothes, false, {{"_currentClothes", "Test/gown"}})});
+    auto twin = Object::Find("twin").GetComponent<objects::Character>();
+    ASSERT_TRUE(twin);
+    character_->SetItem(ItemNamed("gown"), false);
+    auto gownHat = character_->Hat()->CurrentItem();
+    ASSERT_TRUE(gownHat);
+    gownHat->Drag()->OnDown().Invoke(finger_);
+    EXPECT_FALSE(character_->CheckItemHat());
+    twin->SetItem(gownHat, false);
+    ASSERT_EQ(twin->Hat()->CurrentItem(), gownHat);
+
+    character_->SetItem(ItemNamed("overalls"), false);
+    character_->SetItem(ItemNamed("gown"), false);
+    H().Step();
+    EXPECT_EQ(character_->Hat()->CurrentItem(), gownHat);
+    EXPECT_FALSE(twin->Hat()->CurrentItem() == gownHat);
+    EXPECT_EQ(gownHat->GetCharacter(), character_);
 }
 
 // Voice lines are found by name; a loop replaces what plays and a one-shot stops a loop first.
@@ -637,6 +714,7 @@ TEST_F(CharacterTest, AFlyingBallOrHatIsCaughtOnTheWayDown) {
         {"a hat lands on the head", Thing(1, "cap", Hat, false, {}, {{{"type", "Sandbox.Gameplay.Items.ItemHat"}}}), false, "hat"},
         {"a toy falls past", Thing(1, "toy", Toy, true), false, "thrown"},
         {"a ball thrown out falls past", Thing(1, "ball", Ball, true), true, "thrown"},
+        {"a ball without grips is caught and thrown out again", Thing(1, "ball", Ball, false), false, "thrown"},
     };
     band_ = true;
     for (const auto& row : rows) {
@@ -654,6 +732,13 @@ TEST_F(CharacterTest, AFlyingBallOrHatIsCaughtOnTheWayDown) {
         H().StepSeconds(3.0f);
         EXPECT_EQ(Where(item), row.where);
         EXPECT_EQ(item->GetTypeObjectStatus(), objects::TypeObjectStatus::Static);
+        if (std::string(row.where) == "thrown") {
+            // Down on the band, where its record puts it.
+            EXPECT_LT(item->transform().Position().y, -2.4f);
+            auto record = objects::ItemSave::GetItemData(item->IdForSave);
+            EXPECT_EQ(record.TypeState, objects::TypeSaveState::Floor);
+            EXPECT_NEAR(record.LocalPosition.y, item->transform().LocalPosition().y, 1e-3f);
+        }
     }
 }
 
