@@ -1,6 +1,8 @@
 #include <string>
 
 #include "ShelfFixture.h"
+#include "frame/scenes/ISceneLifeTimeController.h"
+#include "frame/services/AllServices.h"
 #include "objects/CharacterSave.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -261,6 +263,16 @@ TEST_F(ShelfTest, TheCastGoesIntoTheShelfAndComesBackOut) {
     for (const auto& character : characters) {
         EXPECT_TRUE(character->IsInShelf()) << character->object().Name();
         EXPECT_EQ(objects::CharacterSave::GetCharacterData(character->IdForSave).TypeState, objects::TypeSaveStateCharacter::InShelf);
+    }
+    // Another visit: the restore leaves shelf characters shown, and the tray takes them again.
+    engine::Forget(frame::AllServices::Container().Single<frame::ISceneLifeTimeController>()->DisposeActiveScene());
+    H().Step(2);
+    EnterSeen();
+    characters = world::Level::Instance()->Characters();
+    ASSERT_EQ(characters.size(), 2u);
+    for (const auto& character : characters) {
+        EXPECT_TRUE(character->IsInShelf()) << character->object().Name();
+        EXPECT_LE(character->transform().Position().y, shelf::GameplayExtensions::BottomYPosition) << character->object().Name();
     }
     if (!Shelf()->IsOpened()) {
         Shelf()->Open();
