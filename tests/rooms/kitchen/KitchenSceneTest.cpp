@@ -2,6 +2,7 @@
 
 #include "KitchenFixture.h"
 #include "engine/anim/ParticleSystem.h"
+#include "objects/Character.h"
 #include "objects/Item.h"
 #include "objects/ItemSave.h"
 #include "rooms/kitchen/CellSorter.h"
@@ -208,3 +209,20 @@ TEST_F(KitchenSceneTest, AnItemTakenFromTheFridgeFindsItsSlotAndTheKitchenIsEnte
 }
 
 }  // namespace
+
+// A character let go above the milkshake machine falls past its flavour buttons to the floor:
+// the buttons take taps but hold nothing up.
+TEST_F(KitchenSceneTest, ACharacterFallingOntoTheMilkshakeButtonsLandsOnTheFloor) {
+    EnterKitchen();
+    auto characters = world::Level::Instance()->Characters();
+    ASSERT_FALSE(characters.empty());
+    auto character = characters.front();
+    Object button = Object::Find("button_choco");
+    ASSERT_TRUE(button);
+    Vector3 above = button.transform().Position();
+    character->transform().SetPosition({above.x, above.y + 1.0f, 0});
+    character->CharacterFall(Vector2{0, 0}, 0.0f);
+    H().StepSeconds(3);
+    EXPECT_FALSE(character->IsFall()) << "still falling at y " << character->transform().Position().y;
+    EXPECT_LT(character->transform().Position().y, above.y - 0.5f);
+}
