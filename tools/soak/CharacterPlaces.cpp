@@ -82,9 +82,9 @@ CharacterPlace CharacterPlaceOf(const objects::Character& character, const world
         if (character.IsInShelf() || RecordedInShelf(character)) return {Kind::Shelf, ""};
         return {Kind::Nowhere, "inactive outside the shelf"};
     }
-    // A return to the shelf leaves the drag flag set until the next release in the room.
-    bool carried = character.GetTypeStatus() == objects::CharacterDrag::TypeStatus::Drag || (character.IsDrag() && !character.IsInShelf());
-    if (carried) return {Kind::Dragged, ""};
+    // Only the body's drag state says a finger holds it: the drag flag stays set after a return
+    // to the shelf, also once the tray has thrown the character back out.
+    if (character.GetTypeStatus() == objects::CharacterDrag::TypeStatus::Drag) return {Kind::Dragged, ""};
     if (character.IsFall() || character.GetTypeStatus() == objects::CharacterDrag::TypeStatus::Dinamic) return {Kind::Falling, ""};
     std::vector<CharacterPlace> claims;
     for (const auto& cell : level.Cells()) {

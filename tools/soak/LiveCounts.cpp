@@ -32,20 +32,22 @@ LiveCounts CountLive() {
     return counts;
 }
 
-std::vector<std::string> GrowthWatch::Check(const LiveCounts& now) {
+std::vector<std::string> GrowthWatch::Check(const LiveCounts& now, size_t trayEntries) {
     if (!_hasBaseline) {
         _hasBaseline = true;
         _baseline = _highest = now;
+        _baselineEntries = trayEntries;
         return {};
     }
+    size_t moreEntries = trayEntries > _baselineEntries ? trayEntries - _baselineEntries : 0;
     std::vector<std::string> lines;
-    auto bound = [&](const char* what, size_t first, size_t count, size_t& highest) {
+    auto bound = [&](const char* what, size_t first, size_t count, size_t& highest, size_t perEntry = 0) {
         highest = std::max(highest, count);
-        if (count > first + Slack(first))
+        if (count > first + Slack(first) + perEntry * moreEntries)
             lines.push_back(std::string(what) + ": " + std::to_string(count) + " now, " + std::to_string(first) + " at the first re-entry");
     };
-    bound("live objects", _baseline.objects, now.objects, _highest.objects);
-    bound("live components", _baseline.components, now.components, _highest.components);
+    bound("live objects", _baseline.objects, now.objects, _highest.objects, kObjectsPerTrayEntry);
+    bound("live components", _baseline.components, now.components, _highest.components, kComponentsPerTrayEntry);
     bound("running routines", _baseline.routines, now.routines, _highest.routines);
     bound("live tasks", _baseline.tasks, now.tasks, _highest.tasks);
     bound("running tweens", _baseline.tweens, now.tweens, _highest.tweens);

@@ -757,7 +757,7 @@ void Soak::CheckQuietCharacterRules(const world::Level& level, std::vector<std::
     for (auto& fault : CheckQuietCharacters(level)) faults.push_back(std::move(fault));
     if (!countAfterVisit_ || entering_ || !faults.empty()) return;
     countAfterVisit_ = false;
-    auto grown = growth_.Check(CountLive());
+    auto grown = growth_.Check(CountLive(), ShelfControls::Entries());
     if (!grown.empty()) Fail("what the engine keeps alive grows from visit to visit", grown);
 }
 

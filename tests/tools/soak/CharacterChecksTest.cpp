@@ -163,4 +163,17 @@ TEST(GrowthWatchTest, ACountPastTheSlackOfTheFirstVisitIsNamed) {
     EXPECT_EQ(watch.Highest().objects, 225u);
 }
 
+// Objects that joined the tray since the baseline bring their slots; anything beyond stays named.
+TEST(GrowthWatchTest, MoreTrayEntriesThanAtTheFirstVisitAreAllowedForAndNoMore) {
+    soak::GrowthWatch watch;
+    EXPECT_TRUE(watch.Check({200, 600, 0, 0, 0}, 2).empty());
+    const size_t more = 5;
+    soak::LiveCounts full{224 + more * soak::GrowthWatch::kObjectsPerTrayEntry, 660 + more * soak::GrowthWatch::kComponentsPerTrayEntry, 0, 0, 0};
+    EXPECT_TRUE(watch.Check(full, 2 + more).empty());
+    // The same counts with the tray back to its first size are a leak.
+    EXPECT_EQ(watch.Check(full, 2).size(), 2u);
+    // Fewer entries than at the baseline allow nothing extra, and take nothing from the slack.
+    EXPECT_TRUE(watch.Check({224, 660, 0, 0, 0}, 0).empty());
+}
+
 }  // namespace
