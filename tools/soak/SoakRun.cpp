@@ -169,7 +169,7 @@ private:
     bool charactersSeen_[2] = {false, false};
     std::map<std::string, long> characterSeen_;  // character places met at rest, by kind
     long gifts_ = 0;
-    GrowthWatch growth_;
+    GrowthWatch growth_[2];  // by mode: the themed mode brings its own content
     bool countAfterVisit_ = false;  // the first rest of a visit, once faded in, counts what lives
 };
 
@@ -757,7 +757,7 @@ void Soak::CheckQuietCharacterRules(const world::Level& level, std::vector<std::
     for (auto& fault : CheckQuietCharacters(level)) faults.push_back(std::move(fault));
     if (!countAfterVisit_ || entering_ || !faults.empty()) return;
     countAfterVisit_ = false;
-    auto grown = growth_.Check(CountLive(), ShelfControls::Entries());
+    auto grown = growth_[visitThemed_ ? 1 : 0].Check(CountLive(), ShelfControls::Entries());
     if (!grown.empty()) Fail("what the engine keeps alive grows from visit to visit", grown);
 }
 
@@ -857,8 +857,10 @@ int Soak::Run() {
     std::string characterKinds;
     for (const auto& [kind, count] : characterSeen_) characterKinds += " " + kind + " " + std::to_string(count);
     std::printf("character places met at rest:%s; %ld items given\n", characterKinds.c_str(), gifts_);
-    if (growth_.HasBaseline())
-        std::printf("alive at the first re-entry: %s; at most %s\n", growth_.Baseline().Text().c_str(), growth_.Highest().Text().c_str());
+    for (int mode = 0; mode < 2; ++mode)
+        if (growth_[mode].HasBaseline())
+            std::printf("alive at the first re-entry (%s mode): %s; at most %s\n", mode ? "themed" : "default",
+                        growth_[mode].Baseline().Text().c_str(), growth_[mode].Highest().Text().c_str());
     return 0;
 }
 
