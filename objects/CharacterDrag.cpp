@@ -117,16 +117,7 @@ void CharacterDrag::OnDown(world::ICustomDragHandler&) {
     engine::Ref<world::BaseInteractable> self(this);
     if (auto level = world::Level::Instance()) level->AddActiveItem(self);
     ClearCurrentSolidFloor();
-    // Caught in mid-fall, the fall ends here: its solid box must not stay under a character that
-    // is carried, seated or put into a cell, and its hand items and hat take touches again.
-    if (_isFall) {
-        _isFall = false;
-        if (_extraCollider) _extraCollider.SetActive(false);
-        if (_character) {
-            _character->SetHeldItemsKinematic(false);
-            _character->SetActiveItem(true);
-        }
-    }
+    EndFall();
     _isDrag = true;
     SetIsInShelf(false);
     // Taken off the board, the rider leaves it, even when let go over it again.
@@ -142,6 +133,19 @@ void CharacterDrag::OnDown(world::ICustomDragHandler&) {
     if (_character) _character->PlayDragAnim();
     SwitchStatus(TypeStatus::Drag);
     if (_character) _character->PlayTapSound();
+}
+
+// Caught in mid-fall, the fall ends without a landing: its solid box must not stay under a
+// character that is carried, seated, put into a cell or taken into the shelf, and its hand items
+// and hat take touches again.
+void CharacterDrag::EndFall() {
+    if (!_isFall) return;
+    _isFall = false;
+    if (_extraCollider) _extraCollider.SetActive(false);
+    if (_character) {
+        _character->SetHeldItemsKinematic(false);
+        _character->SetActiveItem(true);
+    }
 }
 
 void CharacterDrag::OnUp(world::ICustomDragHandler& dragHandler) {
@@ -394,6 +398,7 @@ engine::Task<> CharacterDrag::MoveToShelf() {
     engine::Vector3 p = transform().Position();
     transform().SetPosition({p.x, p.y, 0});
     SetStatic();
+    EndFall();
     ClearCurrentCell();
     ClearCurrentSolidFloor();
     if (_character) _character->StopSitAnim();

@@ -103,6 +103,7 @@ protected:
     bool _isInitialized = false;
 
 private:
+    void EndFall();
     void OnDown(world::ICustomDragHandler& dragHandler);
     void OnUp(world::ICustomDragHandler& dragHandler);
     void FindSeat();

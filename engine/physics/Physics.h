@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     // Whether colliders on two layers meet (contacts, triggers); all pairs do by default.
     static void SetLayerCollision(int layerA, int layerB, bool collide);
     static bool GetLayerCollision(int layerA, int layerB);
+    // The project's collision rows, each naming the only layers its layer meets. They are read
+    // from DefaultLayerFile() when the world first needs them and hold again after every engine
+    // reset; a file that cannot be read leaves every layer meeting every layer.
+    static bool LoadLayerRows(const std::filesystem::path& file);
+    static std::filesystem::path DefaultLayerFile();
 
     // One whole step of dt seconds; the engine calls it every fixed step.
     static void Step(float dt);

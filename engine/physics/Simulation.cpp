@@ -1,5 +1,7 @@
 #include "engine/physics/Simulation.h"
 
+#include "engine/physics/LayerRows.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -71,6 +73,11 @@ bool ShapesOverlap(const b2Shape* a, const b2Transform& xa, const b2Shape* b, co
     b2DistanceOutput out;
     b2Distance(&out, &cache, &in);
     return out.distance < 10.0f * b2_epsilon;
+}
+
+Settings::Settings() {
+    matrix.fill(0xFFFFFFFFu);
+    ApplyProjectRows(matrix);
 }
 
 Settings& Config() {

@@ -22,7 +22,7 @@ struct Settings {
     int velocityIterations = 8;
     int positionIterations = 3;
     std::array<uint32_t, 32> matrix;  // bit b of row a: layers a and b meet
-    Settings() { matrix.fill(0xFFFFFFFFu); }
+    Settings();
 };
 Settings& Config();
 inline b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }

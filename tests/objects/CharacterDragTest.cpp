@@ -293,6 +293,24 @@ TEST_F(CharacterDragTest, APickUpInMidFallReturnsTheTemporaryFloor) {
     EXPECT_FALSE(faller->IsFall());
 }
 
+// The tray taking a falling character back ends its fall: no solid box and no faller in a slot.
+TEST_F(CharacterDragTest, AFlightIntoTheShelfInMidFallEndsTheFall) {
+    LoadCharacterRoom({{"faller", {-12, -3}}});
+    auto faller = Named("faller");
+    Carry(faller, {-1, 4});
+    Release(faller);
+    H().Step(5);
+    ASSERT_TRUE(faller->IsFall());
+    ASSERT_TRUE(faller->GetExtraCollider().ActiveSelf());
+    Forget(faller->MoveToShelf());
+    H().StepSeconds(1.0f);
+    ASSERT_TRUE(faller->IsInShelf());
+    EXPECT_FALSE(faller->IsFall());
+    EXPECT_FALSE(faller->GetExtraCollider().ActiveSelf());
+    EXPECT_FALSE(faller->GetCurrentSolidFloor());
+    EXPECT_EQ(faller->GetTypeStatus(), objects::CharacterDrag::TypeStatus::Static);
+}
+
 // No two active characters share a draw order, however many stand at one height; an order set
 // again at the same height moves up by the registry's step.
 TEST_F(CharacterDragTest, ActiveCharactersNeverShareADrawOrder) {

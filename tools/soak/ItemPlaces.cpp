@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/core/Input.h"
@@ -10,9 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "objects/Character.h"
+#include "objects/CharacterHat.h"
 #include "objects/Item.h"
 #include "objects/ItemConnector.h"
 #include "objects/ItemSave.h"
+#include "tools/soak/CharacterPlaces.h"
 #include "world/Cell.h"
 #include "world/DragHandler.h"
 #include "world/EventObject.h"
@@ -32,6 +35,7 @@ const char* KindName(PlaceKind kind) {
         case PlaceKind::Hand: return "hand";
         case PlaceKind::Machine: return "machine";
         case PlaceKind::Placed: return "placed";
+        case PlaceKind::Worn: return "worn";
         case PlaceKind::Dragged: return "dragged";
         case PlaceKind::Flying: return "flying";
         case PlaceKind::Respawning: return "respawning";
@@ -62,6 +66,14 @@ bool IsFlying(const objects::Item& item) {
 }
 
 bool InHand(const objects::Item& item) { return item.InCharacter() && item.GetCharacter(); }
+
+// In a hand, on a head or worn, as the character holding it tells; nothing when none does.
+std::optional<ItemPlace> WithCharacter(const engine::Ref<objects::Item>& item, const world::Level& level) {
+    auto holder = HolderOf(item, level);
+    if (!holder) return std::nullopt;
+    bool worn = holder->CurentClothes() == item || (holder->Hat() && holder->Hat()->CurrentItem() == item);
+    return ItemPlace{worn ? PlaceKind::Worn : PlaceKind::Hand, NameOf(holder->object())};
+}
 
 uint64_t Packed(engine::ComponentId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
@@ -119,7 +131,11 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level) { return
 
 ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const std::vector<engine::Ref<world::Cell>>& cells) {
     if (auto vehicle = VehiclePlaceOf(item)) return *vehicle;
+    auto with = WithCharacter(item.GetComponent<objects::Item>(), level);
     if (!item.object().ActiveInHierarchy()) {
+        // Worn clothes hide under their character, and whatever a character in the shelf holds
+        // waits there with it.
+        if (with) return *with;
         // A shelf entry never taken out, and an item whose record put it back in the shelf,
         // wait there inactive.
         bool recordedInShelf = item.IsSaveInitialized() &&
@@ -138,6 +154,7 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const st
     }
     if (item.IsDown() || item.GetTypeObjectStatus() == objects::TypeObjectStatus::Drag) return {PlaceKind::Dragged, ""};
     if (IsFlying(item)) return {PlaceKind::Flying, ""};
+    // Eaten: gone until it comes back somewhere in the room.
     if (item.IsRespawning()) return {PlaceKind::Respawning, ""};
     std::vector<ItemPlace> claims;
     for (const auto& cell : cells) {
@@ -151,7 +168,7 @@ ItemPlace PlaceOf(const objects::Item& item, const world::Level& level, const st
     }
     if (item.IsInShelf()) claims.push_back({PlaceKind::Shelf, ""});
     if (std::string below = StackHolder(item); !below.empty()) claims.push_back({PlaceKind::Stack, below});
-    if (InHand(item)) claims.push_back({PlaceKind::Hand, NameOf(item.GetCharacter()->object())});
+    if (with) claims.push_back(*with);
     if (claims.empty()) return {PlaceKind::Floor, ""};
     if (claims.size() == 1) return claims[0];
     std::string all;
@@ -193,7 +210,7 @@ bool IsQuiet(const world::Level& level) {
     // A machine carrying an item through its insides tweens the item on the machine's account.
     for (const auto& prop : engine::Object::FindAll<world::EventObject>())
         if (prop && engine::Tweens::IsTweening(prop->object())) return false;
-    return true;
+    return CharactersQuiet(level);
 }
 
 std::vector<std::string> CheckQuietRoom(const world::Level& level) {

@@ -15,11 +15,11 @@ class Level;
 
 namespace soak {
 
-// Where an item is. Dragged and Flying are passing states; Nowhere and Several are faults.
-// Machine: in a machine's passing cell (a funnel, a sink, a pot), which writes no record.
-// Respawning: hidden while it waits to reappear, a passing state too. Placed: a shelf vehicle
-// standing in the room as its placed vehicle.
-enum class PlaceKind { Floor, Cell, Stack, Shelf, Hand, Machine, Placed, Dragged, Flying, Respawning, Nowhere, Several };
+// Where an item is. Dragged, Flying and Respawning (eaten or waiting to reappear) are passing
+// states; Nowhere and Several are faults. Worn is on a character's head or body. Machine: in a
+// machine's passing cell (a funnel, a sink, a pot), which writes no record. Placed: a shelf
+// vehicle standing in the room as its placed vehicle.
+enum class PlaceKind { Floor, Cell, Stack, Shelf, Hand, Worn, Machine, Placed, Dragged, Flying, Respawning, Nowhere, Several };
 
 struct ItemPlace {
     PlaceKind kind = PlaceKind::Nowhere;
@@ -42,7 +42,8 @@ std::vector<engine::Ref<objects::Item>> RoomItems(const world::Level& level);
 std::vector<engine::Ref<world::Cell>> RoomCells(const world::Level& level);
 PlaceMap Places(const world::Level& level);
 
-// True when no finger is down and no item of the room is held, flying or moving by a tween.
+// True when no finger is down and no item or character of the room is held, flying or moving
+// by a tween.
 bool IsQuiet(const world::Level& level);
 // Every broken rule of a resting room, a line each: one place per item, symmetric links, no
 // item held or dynamic, no floor twice in the temporary-floor pool, records that agree with

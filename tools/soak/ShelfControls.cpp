@@ -95,6 +95,15 @@ bool ShelfControls::TapSlot(bool drag) {
     return true;
 }
 
+size_t ShelfControls::Entries() {
+    auto tray = shelf::BottomShelf::Instance();
+    if (!tray) return 0;
+    size_t count = 0;
+    for (const auto& tab : tray->_shelfContents)
+        if (auto row = tab.ContentController(); row && row->Interactor()) count += row->Interactor()->Parents().size();
+    return count;
+}
+
 bool ShelfControls::Play() {
     auto tray = shelf::BottomShelf::Instance();
     engine::Object open = Control("OpenButton");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     // Every object in exactly one place: an object the tray says it holds lies in one of its
     // slots, and an object in a slot is one the tray holds.
     static std::vector<std::string> Faults(const world::Level& level);
+    // How many slots the tray's rows hold now.
+    static size_t Entries();
 
 private:
     void Press(engine::Object control, int frames);

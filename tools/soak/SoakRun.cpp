@@ -22,6 +22,8 @@
 #include "frame/scenes/IScenesManager.h"
 #include "frame/services/AllServices.h"
 #include "frame/services/ThematicMode.h"
+#include "objects/Character.h"
+#include "objects/CharacterSave.h"
 #include "objects/Item.h"
 #include "objects/ItemDinamic.h"
 #include "objects/ItemSave.h"
@@ -31,6 +33,10 @@
 #include "tools/soak/ShelfControls.h"
 #include "tools/soak/SoakInput.h"
 #include "tools/soak/ThemedModes.h"
+#include "tools/soak/CharacterPlaces.h"
+#include "tools/soak/ItemPlaces.h"
+#include "tools/soak/LiveCounts.h"
+#include "tools/soak/SoakCharacters.h"
 #include "world/Cell.h"
 #include "world/DragHandler.h"
 #include "world/Level.h"
@@ -104,6 +110,12 @@ private:
     void HomeMidGesture();
     void PauseResume();
     void Swipe();
+    // Characters: carried onto a seat, a cell, the board, the vehicle, the shelf band or into
+    // the air, and given something to hold, wear or eat.
+    void CharacterGesture();
+    void DragCharacter();
+    void GiveItem();
+    void Release(bool fling, V2 to);
     void Leave(bool byBackKey, bool compare = true);
     void FinishLeave(bool compare);
     // A scene change has begun or the room is gone: a touch may have reached the home button.
@@ -120,6 +132,9 @@ private:
     bool Enter();
     void RecordLeaving();
     void SwitchModeMaybe();
+    void RecordCharactersLeaving(const world::Level& level);
+    void CheckReentryCharacters(const CharacterPlaceMap& leaving);
+    void CheckQuietCharacterRules(const world::Level& level, std::vector<std::string>& faults);
 
     SoakOptions o_;
     std::mt19937_64 rng_;
@@ -148,6 +163,14 @@ private:
     bool visitThemed_ = false;  // the records the visit up now reads and writes
     long modeSwitches_ = 0;
     long trayPresses_ = 0;
+    CharacterPlaceMap lastQuietCharacters_;
+    CharacterPlaceMap charactersLeaving_;
+    CharacterPlaceMap charactersLeft_[2];  // by mode: default, themed
+    bool charactersSeen_[2] = {false, false};
+    std::map<std::string, long> characterSeen_;  // character places met at rest, by kind
+    long gifts_ = 0;
+    GrowthWatch growth_[2];  // by mode: the themed mode brings its own content
+    bool countAfterVisit_ = false;  // the first rest of a visit, once faded in, counts what lives
 };
 
 void Soak::Fail(const std::string& what, const std::vector<std::string>& details) {
@@ -220,6 +243,26 @@ void Soak::RecordLeaving() {
         if (last != lastQuiet_.end()) place = last->second;
     }
     leaving_ = std::move(now);
+    RecordCharactersLeaving(*level);
+}
+
+// As for items: a carried or falling character's record still names its last resting place,
+// or the floor once its fall has touched down there.
+void Soak::RecordCharactersLeaving(const world::Level& level) {
+    CharacterPlaceMap now = CharacterPlaces(level);
+    for (const auto& character : level.Characters()) {
+        if (!character) continue;
+        auto& place = now[CharacterKeyOf(*character)];
+        if (!place.Passing()) continue;
+        if (character->GetCharacterSave() && character->GetCharacterSave()->IsInit() &&
+            objects::CharacterSave::GetCharacterData(character->IdForSave).TypeState == objects::TypeSaveStateCharacter::Floor) {
+            place = {CharacterPlaceKind::Floor, ""};
+            continue;
+        }
+        auto last = lastQuietCharacters_.find(CharacterKeyOf(*character));
+        if (last != lastQuietCharacters_.end()) place = last->second;
+    }
+    charactersLeaving_ = CharacterPlacesKept(now);
 }
 
 Soak::V2 Soak::ItemPoint() {
@@ -239,6 +282,11 @@ Soak::V2 Soak::ItemPoint() {
             }
             if (OnScreen(p)) points.push_back(p);
         }
+    }
+    // The characters too: a finger takes them, and items are let go over them.
+    for (const auto& character : level ? CharactersOut(*level) : std::vector<engine::Ref<objects::Character>>{}) {
+        V2 p = ScreenOf(GrabPoint(*character));
+        if (OnScreen(p)) points.push_back(p);
     }
     if (points.empty()) return AnyPoint();
     V2 p = points[static_cast<size_t>(Int(0, static_cast<int>(points.size()) - 1))];
@@ -417,6 +465,85 @@ void Soak::Swipe() {
     Frame();
 }
 
+void Soak::CharacterGesture() {
+    if (Chance(0.6f)) DragCharacter();
+    else GiveItem();
+}
+
+// The finger lets go where it is, or flings on first.
+void Soak::Release(bool fling, V2 to) {
+    V2 at = to;
+    if (fling) {
+        V2 dir{Float(-1, 1), Float(-0.3f, 1)};
+        for (int i = 0, n = Int(1, 4); i < n && events_ < o_.events; ++i) {
+            at = {std::clamp(at.x + dir.x * Float(60, 160), 0.0f, kScreenWidth - 1.0f),
+                  std::clamp(at.y + dir.y * Float(60, 160), 0.0f, kScreenHeight - 1.0f)};
+            Move(0, at);
+            Frame();
+        }
+    } else {
+        Frames(Int(2, 8));
+    }
+    Up(0, at);
+    Frame();
+}
+
+void Soak::DragCharacter() {
+    auto level = Room();
+    auto out = level ? CharactersOut(*level) : std::vector<engine::Ref<objects::Character>>{};
+    std::erase_if(out, [this](const auto& c) { return !OnScreen(ScreenOf(GrabPoint(*c))); });
+    if (out.empty()) return Drag(false);
+    auto character = out[static_cast<size_t>(Int(0, static_cast<int>(out.size()) - 1))];
+    engine::Vector3 grab = GrabPoint(*character);
+    engine::Vector3 feet = character->transform().Position();
+    Trace("carry " + CharacterKeyOf(*character));
+    V2 from = ScreenOf(grab);
+    from = {from.x + Float(-8, 8), from.y + Float(-8, 8)};
+    Down(0, from);
+    Frame();
+    float roll = Float(0, 1);
+    V2 to = AnyPoint();
+    auto rests = CharacterRests(*level);
+    if (shelfWanted_ && roll < 0.25f) {
+        to = {Float(100, kScreenWidth - 100), Float(2, 20)};
+    } else if (roll < 0.7f && !rests.empty()) {
+        // The finger holds the character where it took it: the feet reach the rest.
+        engine::Vector3 rest = rests[static_cast<size_t>(Int(0, static_cast<int>(rests.size()) - 1))];
+        V2 p = ScreenOf({rest.x + grab.x - feet.x + Float(-0.3f, 0.3f), rest.y + grab.y - feet.y + Float(-0.3f, 0.3f), 0});
+        if (OnScreen(p)) to = p;
+    } else if (roll < 0.85f) {
+        to = ItemPoint();
+    } else {
+        to = {Float(0, kScreenWidth - 1), Float(kScreenHeight * 0.5f, kScreenHeight - 1)};
+    }
+    MoveTo(0, from, to, Int(6, 24));
+    Release(Chance(0.2f), to);
+}
+
+void Soak::GiveItem() {
+    auto level = Room();
+    if (!level) return;
+    auto gifts = Gifts(*level);
+    auto out = CharactersOut(*level);
+    std::erase_if(gifts, [this](const auto& item) {
+        auto collider = item->template GetComponent<engine::Collider>();
+        return !collider || !OnScreen(ScreenOf(collider->GetBounds().center));
+    });
+    std::erase_if(out, [this](const auto& c) { return !OnScreen(ScreenOf(GrabPoint(*c))); });
+    if (gifts.empty() || out.empty()) return Drag(false);
+    auto item = gifts[static_cast<size_t>(Int(0, static_cast<int>(gifts.size()) - 1))];
+    auto character = out[static_cast<size_t>(Int(0, static_cast<int>(out.size()) - 1))];
+    Trace("give " + KeyOf(*item) + " to " + CharacterKeyOf(*character));
+    ++gifts_;
+    V2 from = ScreenOf(item->GetComponent<engine::Collider>()->GetBounds().center);
+    Down(0, from);
+    Frame();
+    V2 to = ScreenOf(GrabPoint(*character));
+    to = {to.x + Float(-20, 20), to.y + Float(-30, 30)};
+    MoveTo(0, from, to, Int(6, 20));
+    Release(Chance(0.1f), to);
+}
+
 // Out of the room by the back key mid-drag or by the home button of the room's interface,
 // back in through the scene manager; the places at leaving must be the places on return.
 void Soak::Leave(bool byBackKey, bool compare) {
@@ -469,10 +596,13 @@ void Soak::FinishLeave(bool compare) {
     if (Room()) return Fail("the room was not left");
     if (compare) {
         layouts_.Left(visitThemed_, leaving_);
+        charactersLeft_[visitThemed_ ? 1 : 0] = charactersLeaving_;
+        charactersSeen_[visitThemed_ ? 1 : 0] = true;
     } else {
         // Forgotten once the room is gone: its leaving writes records too.
         ForgetBothModes();
         layouts_.Forget();
+        charactersSeen_[0] = charactersSeen_[1] = false;
     }
     SwitchModeMaybe();
     if (failed_ || !Enter()) return;
@@ -486,6 +616,10 @@ void Soak::FinishLeave(bool compare) {
         return Fail(std::string("re-entry in the ") + (visitThemed_ ? "themed" : "default") +
                         " mode put items elsewhere than that mode's last visit left them",
                     diff);
+    // Characters keep their places per mode too; a mode's first visit finds them as authored.
+    if (compare && charactersSeen_[visitThemed_ ? 1 : 0]) CheckReentryCharacters(charactersLeft_[visitThemed_ ? 1 : 0]);
+    if (failed_) return;
+    countAfterVisit_ = true;
     CheckQuiet();
     // Now and then the child starts playing while the room still fades in.
     if (Chance(0.5f)) {
@@ -573,6 +707,15 @@ bool Soak::WaitQuiet() {
             if (item && engine::Tweens::IsTweening(item->object())) details.push_back(KeyOf(*item) + ": still moved by a tween");
         for (const auto& cell : RoomCells(*level))
             if (cell && engine::Tweens::IsTweening(cell->object())) details.push_back(cell->object().Name() + ": still tweening");
+        for (const auto& character : level->Characters()) {
+            if (!character) continue;
+            auto place = CharacterPlaceOf(*character, *level);
+            bool tweening = character->object().ActiveInHierarchy() && engine::Tweens::IsTweening(character->object());
+            if (!place.Passing() && !tweening) continue;
+            engine::Vector3 p = character->transform().Position();
+            details.push_back(CharacterKeyOf(*character) + ": " + place.Text() + (tweening ? ", moved by a tween" : "") + " at " +
+                              std::to_string(p.x) + "," + std::to_string(p.y));
+        }
     }
     for (const auto& touch : engine::Input::Touches()) details.push_back("finger " + std::to_string(touch.fingerId) + " still down");
     if (world::DragHandler::IsHold()) details.push_back("a drag is still held");
@@ -600,9 +743,35 @@ void Soak::CheckQuiet() {
         }
     }
     heldBounds_.clear();
+    CheckQuietCharacterRules(*level, faults);
     if (!faults.empty()) return Fail("a rule of the resting room broke", faults);
     lastQuiet_ = Places(*level);
     for (const auto& [key, place] : lastQuiet_) ++seen_[place.Text().substr(0, place.Text().find(' '))];
+    lastQuietCharacters_ = CharacterPlaces(*level);
+    for (const auto& [key, place] : lastQuietCharacters_) ++characterSeen_[place.Text().substr(0, place.Text().find(' '))];
+}
+
+// The characters' rules of a resting room, and once a visit has faded in, what the engine keeps
+// alive: it must not grow from visit to visit.
+void Soak::CheckQuietCharacterRules(const world::Level& level, std::vector<std::string>& faults) {
+    for (auto& fault : CheckQuietCharacters(level)) faults.push_back(std::move(fault));
+    if (!countAfterVisit_ || entering_ || !faults.empty()) return;
+    countAfterVisit_ = false;
+    auto grown = growth_[visitThemed_ ? 1 : 0].Check(CountLive(), ShelfControls::Entries());
+    if (!grown.empty()) Fail("what the engine keeps alive grows from visit to visit", grown);
+}
+
+void Soak::CheckReentryCharacters(const CharacterPlaceMap& leaving) {
+    auto level = Room();
+    if (!level) return;
+    CharacterPlaceMap now = CharacterPlaces(*level);
+    std::vector<std::string> lines;
+    for (const auto& [key, place] : leaving) {
+        auto found = now.find(key);
+        if (found == now.end()) lines.push_back(key + ": was " + place.Text() + ", now missing");
+        else if (!(found->second == place)) lines.push_back(key + ": was " + place.Text() + ", now " + found->second.Text());
+    }
+    if (!lines.empty()) Fail("re-entry put characters elsewhere than they were at leaving", lines);
 }
 
 int Soak::Run() {
@@ -648,11 +817,19 @@ int Soak::Run() {
         int out = 0;
         for (const auto& item : level->Items())
             if (item && item->object().ActiveInHierarchy()) ++out;
-        if (out < 2) {
+        bool castGone = !level->Characters().empty() && CharactersOut(*level).size() < 2;
+        if (out < 2 || castGone) {
             // With the room nearly empty (the rest in the tray or used up), begin again as a new run does.
-            Trace("new run: the item records are forgotten");
+            Trace("new run: the item and character records are forgotten");
             ++freshRuns_;
             Leave(false, false);
+            continue;
+        }
+        if (!CharactersOut(*level).empty() && Chance(0.25f)) {
+            CharacterGesture();
+            if (failed_) break;
+            if (!WaitQuiet()) break;
+            CheckQuiet();
             continue;
         }
         float roll = Float(0, 100);
@@ -677,6 +854,13 @@ int Soak::Run() {
     for (const auto& [kind, count] : seen_) kinds += " " + kind + " " + std::to_string(count);
     std::printf("item places met at rest:%s; %ld flights; %ld themed-mode switches; %ld presses on the tray\n", kinds.c_str(),
                 flights_, modeSwitches_, trayPresses_);
+    std::string characterKinds;
+    for (const auto& [kind, count] : characterSeen_) characterKinds += " " + kind + " " + std::to_string(count);
+    std::printf("character places met at rest:%s; %ld items given\n", characterKinds.c_str(), gifts_);
+    for (int mode = 0; mode < 2; ++mode)
+        if (growth_[mode].HasBaseline())
+            std::printf("alive at the first re-entry (%s mode): %s; at most %s\n", mode ? "themed" : "default",
+                        growth_[mode].Baseline().Text().c_str(), growth_[mode].Highest().Text().c_str());
     return 0;
 }
 

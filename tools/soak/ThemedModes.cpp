@@ -8,6 +8,7 @@
 #include "frame/services/ISaveService.h"
 #include "frame/services/ThematicMode.h"
 #include "frame/services/ThemeService.h"
+#include "objects/CharacterSave.h"
 #include "objects/ItemSave.h"
 #include "services/parents/ForParentsSettings.h"
 #include "services/parents/SettingsController.h"
@@ -62,8 +63,10 @@ void ForgetBothModes() {
     const bool themed = !saves->IsDefaultSaveActive();
     saves->LoadAlternativeSaves();
     objects::ItemSave::ItemDataTable()->clear();
+    objects::CharacterSave::CharacterDataTable()->clear();
     saves->LoadDefaultSaves();
     objects::ItemSave::ItemDataTable()->clear();
+    objects::CharacterSave::CharacterDataTable()->clear();
     if (themed) saves->LoadAlternativeSaves();
 }
 

@@ -137,9 +137,9 @@ TEST_F(PhysicsTest, CollidersOfOneBodyNeverMeet) {
 }
 
 TEST_F(PhysicsTest, LayerMatrixBlocksTriggersAndContacts) {
-    Physics::SetLayerCollision(9, 3, false);
-    EXPECT_FALSE(Physics::GetLayerCollision(3, 9));
-    EXPECT_TRUE(Physics::GetLayerCollision(9, 4));
+    Physics::SetLayerCollision(8, 3, false);
+    EXPECT_FALSE(Physics::GetLayerCollision(3, 8));
+    EXPECT_TRUE(Physics::GetLayerCollision(8, 4));
 
     Object floor = Box("Floor", {0, -2}, {10, 1}, std::nullopt);
     Box("DownBorder", {0, -2}, {10, 1}, std::nullopt);
@@ -147,13 +147,13 @@ TEST_F(PhysicsTest, LayerMatrixBlocksTriggersAndContacts) {
     Object cell = Box("Cell", {0, 0}, {2, 2}, std::nullopt, true);
     cell.SetLayer(3);
     Object extra = Box("ExtraCollider", {0, 0}, {1, 1}, BodyType::Dynamic);
-    extra.SetLayer(9);
+    extra.SetLayer(8);
     Step(60);
     EXPECT_EQ(Log(extra), std::vector<std::string>{"hit DownBorder"});
     EXPECT_NEAR(extra.transform().Position().y, -1.0f, 0.05f);
 
     // Turned back on, the blocked pair meets again.
-    Physics::SetLayerCollision(9, 3, true);
+    Physics::SetLayerCollision(8, 3, true);
     Step(2);
     EXPECT_EQ(Log(floor), std::vector<std::string>{"hit ExtraCollider"});
 }
